@@ -1,0 +1,18 @@
+#include "sim/population.h"
+
+namespace tussle {
+
+std::int16_t total(const Counts& count) {
+    std::int16_t sum = 0;
+    for (std::int16_t c : count) sum = static_cast<std::int16_t>(sum + c);
+    return sum;
+}
+
+PopulationState startpopulation(const SimulationSettings& settings, int population) {
+    PopulationState p;
+    const auto& initial = settings.initialcount.at(static_cast<std::size_t>(population - 1));
+    for (std::size_t i = 0; i < p.count.size(); ++i) p.count[i] = static_cast<std::int16_t>(initial[i]);
+    return p;
+}
+
+}  // namespace tussle

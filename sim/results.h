@@ -1,0 +1,55 @@
+// The results table of a run and its summary.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tussle {
+
+inline constexpr int resultscolumns = 11;
+
+inline constexpr std::array<std::string_view, resultscolumns> resultsheaders{
+    "Turn #",   "%Hawk(1)", "%Dove(1)", "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
+    "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1", "Pop. 2"};
+
+// Row 0 is the header row, row t holds turn t. Cells are stored inline in one
+// block allocated with the table, so filling a cell never allocates.
+class ResultsTable {
+public:
+    static constexpr std::size_t cellcapacity = 15;
+
+    ResultsTable() = default;
+    explicit ResultsTable(int rows);  // header texts in row 0, every other cell empty
+
+    int rows() const { return rows_; }
+    std::string_view cell(int row, int column) const;
+    // Texts longer than cellcapacity are cut there; no result text is that long.
+    void setcell(int row, int column, std::string_view text);
+
+private:
+    struct Cell {
+        std::array<char, cellcapacity> text{};
+        std::uint8_t length = 0;
+    };
+    const Cell& at(int row, int column) const;
+    Cell& at(int row, int column);
+
+    int rows_ = 0;
+    std::vector<Cell> cells_;
+};
+
+// Empty text where a value has no meaning: growth2 of a one-population run,
+// and any share or growth whose total is 0.
+struct RunSummary {
+    std::string hawkshare;
+    std::string doveshare;
+    std::string bullyshare;
+    std::string retaliatorshare;
+    std::string growth1;
+    std::string growth2;
+};
+
+}  // namespace tussle
