@@ -1,0 +1,96 @@
+#include "batch/batch.h"
+
+#include <chrono>
+#include <exception>
+#include <optional>
+
+#include "batch/chart.h"
+#include "batch/csv.h"
+#include "batch/progress.h"
+#include "batch/runner.h"
+#include "batch/statistics.h"
+#include "batch/theory.h"
+#include "sim/random.h"
+
+namespace tussle::batch {
+
+std::uint64_t clockseed() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return mix64(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+}
+
+int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
+    try {
+        const bool needruns = options.output != OutputKind::Theory || !options.chart.empty();
+        const std::uint64_t seed = options.seed ? *options.seed : clockseed();
+        if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
+
+        if (options.output == OutputKind::Theory) out << theorytext(options.settings);
+        if (!needruns) return 0;
+
+        BatchPlan plan{options.settings, options.firstrun, options.runs, seed, options.threads,
+                       options.output == OutputKind::Table};
+        std::optional<ShareAggregate> shares;
+        if (!options.chart.empty()) shares.emplace(strategiesinplay(options.settings), options.settings.turns);
+
+        std::array<std::vector<double>, summarynames.size() + totalnames.size()> columns;
+        std::string text;
+        if (options.output == OutputKind::Runs && options.firstrun == 0) text = std::string(runheader) + "\n";
+
+        ProgressBar bar(progressbar, options.runs);
+        runbatch(
+            plan,
+            [&](const std::vector<RunRecord>& records) {
+                for (const RunRecord& r : records) {
+                    switch (options.output) {
+                    case OutputKind::Runs: appendrunline(text, r); break;
+                    case OutputKind::Table: text += r.table; break;
+                    case OutputKind::Stats:
+                        for (std::size_t i = 0; i < r.summary.size(); ++i) {
+                            if (r.summary[i]) columns[i].push_back(*r.summary[i]);
+                        }
+                        for (std::size_t i = 0; i < r.totals.size(); ++i) {
+                            if (r.totals[i]) columns[r.summary.size() + i].push_back(*r.totals[i]);
+                        }
+                        break;
+                    case OutputKind::Theory: break;
+                    }
+                }
+                out << text;
+                text.clear();
+            },
+            shares ? &*shares : nullptr, [&](long long done) { bar.update(done); });
+        bar.finish();
+
+        if (options.output == OutputKind::Stats) {
+            text = theorytext(options.settings);
+            text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") + " from run " +
+                    std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
+            text += std::string(statsheader) + "\n";
+            for (std::size_t i = 0; i < columns.size(); ++i) {
+                const char* name = i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
+                appendstatsline(text, name, describe(std::move(columns[i])));
+            }
+            out << text;
+        }
+        out.flush();
+        if (shares) {
+            writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
+                       hawkdoveline(options.settings), options.chart);
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        err << "tussle-batch: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressbar) {
+    const ParseResult parsed = parseoptions(args);
+    out << parsed.out;
+    if (!parsed.err.empty()) err << parsed.err << "\n";
+    if (!parsed.options) return parsed.exitcode;
+    return runprogram(*parsed.options, out, err, progressbar);
+}
+
+}  // namespace tussle::batch

@@ -1,0 +1,210 @@
+#include "batch/chart.h"
+
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QGraphicsScene>
+#include <QFile>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPainter>
+#include <QSvgGenerator>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "batch/theory.h"
+
+namespace tussle::batch {
+
+namespace {
+
+constexpr QSize chartsize{1200, 720};
+
+// Offscreen, Qt warns that it has no runtime folder; that is of no concern for
+// drawing a file, so only that warning is dropped.
+QtMessageHandler previoushandler = nullptr;
+void quietruntimewarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths:"))) return;
+    if (previoushandler) previoushandler(type, context, message);
+}
+
+QColor strategycolour(Strategy s) {
+    switch (s) {
+    case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
+    case Strategy::Dove: return QColor(0x29, 0x80, 0xb9);
+    case Strategy::Bully: return QColor(0xe6, 0x7e, 0x22);
+    case Strategy::Retaliator: return QColor(0x27, 0xae, 0x60);
+    }
+    return Qt::black;
+}
+
+std::string populationtext(const SimulationSettings& s, int population) {
+    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies", "Retaliators"};
+    std::string out;
+    for (std::size_t i = 0; i < strategycount; ++i) {
+        const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
+        if (n == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + plural[i];
+    }
+    return out.empty() ? "no members" : out;
+}
+
+std::string ratetext(double rate) {
+    std::string text = std::to_string(rate);  // six decimals, then trimmed
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
+    const bool both = s.mode == PopulationMode::TwoPopulations;
+    std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
+                             : "1 population: " + populationtext(s, 1);
+    title += "\n" + std::to_string(s.turns) + " turns, reproduction " + std::to_string(s.reproductionthreshold) +
+             ", death " + std::to_string(s.deaththreshold) + ", mutation " + ratetext(s.mutationrate) + "%";
+    if (s.bullyon) title += ", Bully on";
+    if (s.retaliatoron) title += ", Retaliator on";
+    title += "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs");
+    if (firstrun != 0) title += " from run " + std::to_string(firstrun);
+    title += ", seed " + std::to_string(seed);
+    return title;
+}
+
+std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
+    const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
+    if (settings.mode != PopulationMode::OnePopulation || strategiesinplay(settings) != hawkdove) return std::nullopt;
+    for (const auto& e : analysegame(hawkdove).equilibria) {
+        if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
+                                   std::optional<Rational> hawkline) {
+    auto chart = std::make_unique<QChart>();
+    // The title is shown as rich text; its line breaks become <br>.
+    chart->setTitle(QString::fromStdString(title).toHtmlEscaped().replace('\n', QStringLiteral("<br>")));
+    QFont font = chart->titleFont();
+    font.setPointSizeF(std::max(8.0, font.pointSizeF()));
+    chart->setTitleFont(font);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    auto* xaxis = new QValueAxis;
+    xaxis->setTitleText("Turn");
+    xaxis->setRange(0, bands.turns);
+    xaxis->setLabelFormat("%d");
+    auto* yaxis = new QValueAxis;
+    yaxis->setTitleText("Share of the population (mean, 5th to 95th percentile)");
+    yaxis->setRange(0, 1);
+    yaxis->setLabelFormat("%.1f");
+    yaxis->setTickCount(11);
+    chart->addAxis(xaxis, Qt::AlignBottom);
+    chart->addAxis(yaxis, Qt::AlignLeft);
+
+    const auto attach = [&](QAbstractSeries* series) {
+        chart->addSeries(series);
+        series->attachAxis(xaxis);
+        series->attachAxis(yaxis);
+    };
+
+    for (std::size_t s = 0; s < bands.strategies.size(); ++s) {
+        const Strategy strategy = bands.strategies[s];
+        const QString name = QString::fromUtf8(strategyname(strategy).data(),
+                                               static_cast<qsizetype>(strategyname(strategy).size()));
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        auto* mean = new QLineSeries;
+        for (int turn = 1; turn <= bands.turns; ++turn) {
+            const double m = bands.at(bands.mean, turn, s);
+            if (std::isnan(m)) continue;
+            upper->append(turn, bands.at(bands.high, turn, s));
+            lower->append(turn, bands.at(bands.low, turn, s));
+            mean->append(turn, m);
+        }
+        QColor colour = strategycolour(strategy);
+        auto* band = new QAreaSeries(upper, lower);
+        band->setName(name + " 5th to 95th percentile");
+        QColor fill = colour;
+        fill.setAlpha(50);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        attach(band);
+        mean->setName(name);
+        mean->setPen(QPen(colour, 2));
+        attach(mean);
+        for (auto* marker : chart->legend()->markers(band)) marker->setVisible(false);
+    }
+
+    if (hawkline) {
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("Hawks and Doves earn the same (%1 Hawks)")
+                          .arg(QString::fromStdString(fractiontext(*hawkline))));
+        QPen pen(strategycolour(Strategy::Hawk).darker(130), 1.5, Qt::DashLine);
+        line->setPen(pen);
+        line->append(0, hawkline->value());
+        line->append(bands.turns, hawkline->value());
+        attach(line);
+    }
+    return chart;
+}
+
+void writechart(const ShareBands& bands, const std::string& title, std::optional<Rational> hawkline,
+                const std::string& file) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tussle-batch";
+    static char* argv[] = {name, nullptr};
+    previoushandler = qInstallMessageHandler(quietruntimewarning);
+    struct Restore {
+        ~Restore() { qInstallMessageHandler(previoushandler); }
+    } restore;
+    std::unique_ptr<QApplication> application;
+    if (QCoreApplication::instance() == nullptr) application = std::make_unique<QApplication>(argc, argv);
+
+    // The scene owns the chart; no view is needed to paint it.
+    QGraphicsScene scene;
+    QChart* chart = buildchart(bands, title, hawkline).release();
+    scene.addItem(chart);
+    chart->setGeometry(QRectF(QPointF(0, 0), chartsize));
+    QCoreApplication::processEvents();
+    const QRectF area(QPointF(0, 0), chartsize);
+    scene.setSceneRect(area);
+    const auto paint = [&](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, area, area);
+    };
+
+    const QString path = QString::fromStdString(file);
+    bool written = false;
+    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(chartsize);
+        svg.setViewBox(QRect(QPoint(0, 0), chartsize));
+        svg.setTitle(QString::fromStdString(title));
+        QPainter painter(&svg);
+        paint(painter);
+        painter.end();
+        QFile out(path);
+        written = out.open(QIODevice::WriteOnly) && out.write(buffer.data()) == buffer.data().size() && out.flush();
+    } else {
+        QImage image(chartsize, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        paint(painter);
+        painter.end();
+        written = image.save(path, "PNG");
+    }
+    if (!written) throw std::runtime_error("cannot write the chart to " + file);
+}
+
+}  // namespace tussle::batch

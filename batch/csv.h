@@ -1,0 +1,31 @@
+// The text forms of the batch output: locale-independent numbers and CSV lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "batch/runner.h"
+#include "batch/statistics.h"
+#include "sim/results.h"
+
+namespace tussle::batch {
+
+// The double nearest the value in the shortest fixed-point form that reads back
+// to the same double: "0.5", "0.3333333333333333", "-0.25", "0", "12".
+std::string numbertext(double value);
+std::string numbertext(const std::optional<double>& value);  // empty when absent
+
+// A CSV field, quoted only when it holds a comma, a quote or a line break.
+std::string csvfield(std::string_view text);
+
+extern const char* const runheader;  // header line of the default output, no line break
+void appendrunline(std::string& out, const RunRecord& record);
+
+// The table's rows, the header row first, one CSV line each.
+void appendtable(std::string& out, const ResultsTable& table);
+
+extern const char* const statsheader;
+void appendstatsline(std::string& out, std::string_view name, const Statistics& s);
+
+}  // namespace tussle::batch

@@ -1,0 +1,43 @@
+// The command line of tussle-batch: one flag per settings field with the
+// window's allowed values and defaults, the batch flags and the output flags.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/settings.h"
+
+namespace tussle::batch {
+
+enum class OutputKind { Runs, Table, Stats, Theory };
+
+inline constexpr long long maxruns = 10'000'000;
+inline constexpr long long maxfirstrun = 999'999'999'999;
+inline constexpr int maxthreads = 1024;
+
+struct BatchOptions {
+    SimulationSettings settings;
+    long long runs = 1;
+    std::optional<std::uint64_t> seed;  // empty: pick one from the clock
+    long long firstrun = 0;
+    int threads = 1;
+    OutputKind output = OutputKind::Runs;
+    std::string chart;  // file name; empty for no chart
+};
+
+struct ParseResult {
+    std::optional<BatchOptions> options;  // set when a batch is to run
+    int exitcode = 0;                     // 0 after --help or --version, 2 for bad input
+    std::string out;                      // text for standard output (help, version)
+    std::string err;                      // the one line for standard error
+};
+
+// The arguments without the program name.
+ParseResult parseoptions(const std::vector<std::string>& args);
+
+// Every core the machine reports, at least 1.
+int defaultthreads();
+
+}  // namespace tussle::batch

@@ -1,0 +1,31 @@
+// A progress bar on standard error, for batches that take over a second.
+#pragma once
+
+#include <chrono>
+#include <cstdio>
+
+namespace tussle::batch {
+
+class ProgressBar {
+public:
+    // Draws nothing unless enabled (standard error is a terminal).
+    ProgressBar(bool enabled, long long total, std::FILE* out = stderr);
+    ~ProgressBar();
+    ProgressBar(const ProgressBar&) = delete;
+    ProgressBar& operator=(const ProgressBar&) = delete;
+
+    void update(long long done);
+    void finish();  // clears the bar's line
+
+private:
+    bool enabled_;
+    bool shown_ = false;
+    long long total_;
+    std::FILE* out_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// Whether standard error is a terminal.
+bool stderristerminal();
+
+}  // namespace tussle::batch
