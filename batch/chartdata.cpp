@@ -32,18 +32,25 @@ void ShareAggregate::add(const float* shares, std::size_t runs, int fromturn, in
 
 namespace {
 
-double histogrampercentile(const std::uint32_t* histogram, std::uint32_t n, double p) {
-    const double target = p * n;
+// The k-th smallest value (from 0), placed evenly within its bin.
+double orderstatistic(const std::uint32_t* histogram, double k) {
     double below = 0;
     for (int b = 0; b < ShareAggregate::bins; ++b) {
         const double here = histogram[b];
-        if (here > 0 && below + here >= target) {
-            const double within = std::clamp((target - below) / here, 0.0, 1.0);
-            return (b + within) / ShareAggregate::bins;
-        }
+        if (below + here > k) return (b + (k - below + 0.5) / here) / ShareAggregate::bins;
         below += here;
     }
     return 1.0;
+}
+
+// Linear between the two nearest ranks, as for the statistics; off by at most
+// one bin's width.
+double histogrampercentile(const std::uint32_t* histogram, std::uint32_t n, double p) {
+    const double rank = p * (n - 1);
+    const double k = std::floor(rank);
+    const double lower = orderstatistic(histogram, k);
+    const double upper = k + 1 < n ? orderstatistic(histogram, k + 1) : lower;
+    return lower + (rank - k) * (upper - lower);
 }
 
 }  // namespace

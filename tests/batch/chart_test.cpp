@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+#include "batch/chart.h"
+#include "batch/runner.h"
+#include "batch/theory.h"
+
+namespace tussle::batch {
+namespace {
+
+ShareBands bandsof(const SimulationSettings& settings, long long runs) {
+    ShareAggregate shares(strategiesinplay(settings), settings.turns);
+    runbatch({settings, 0, runs, 3, 4, false}, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
+    return shares.bands();
+}
+
+// The texts of an SVG file; fails the test unless the file is well-formed XML.
+QStringList svgtexts(const QString& file) {
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&in);
+    QStringList texts;
+    bool svg = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("svg")) svg = true;
+        if (xml.name() == QLatin1String("text")) texts << xml.readElementText().trimmed();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(svg);
+    return texts;
+}
+
+const QStringList allnames{"Hawk", "Dove", "Bully", "Retaliator"};
+
+TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
+    QTemporaryDir folder;
+    struct Case {
+        SimulationSettings settings;
+        QStringList names;
+        bool dashed;
+    };
+    SimulationSettings two;
+    two.mode = PopulationMode::TwoPopulations;
+    two.bullyon = true;
+    two.initialcount = {{{10, 0, 20, 0}, {0, 5, 0, 0}}};
+    SimulationSettings mutating;
+    mutating.mutationrate = 1.0;
+    const Case cases[] = {{SimulationSettings{}, {"Hawk", "Dove"}, true},
+                          {two, {"Hawk", "Dove", "Bully"}, false},
+                          {mutating, allnames, false}};
+    for (const Case& c : cases) {
+        const QString file = folder.filePath("chart.svg");
+        writechart(bandsof(c.settings, 8), charttitle(c.settings, 8, 0, 3), hawkdoveline(c.settings),
+                   file.toStdString());
+        const QStringList texts = svgtexts(file);
+        for (const QString& name : allnames) {
+            EXPECT_EQ(texts.count(name), c.names.contains(name) ? 1 : 0) << name.toStdString();
+        }
+        const bool dashed = std::any_of(texts.begin(), texts.end(),
+                                        [](const QString& t) { return t.contains("7/12 Hawks"); });
+        EXPECT_EQ(dashed, c.dashed);
+        EXPECT_TRUE(texts.contains(QString::fromStdString(charttitle(c.settings, 8, 0, 3)).section('\n', 0, 0)));
+    }
+}
+
+TEST(Chart, SeriesFollowTheMeansAndTheDashedLineSitsAtSevenTwelfths) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "chart_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const SimulationSettings settings;
+    const ShareBands bands = bandsof(settings, 6);
+    auto chart = buildchart(bands, "title", hawkdoveline(settings));
+    QList<QLineSeries*> lines;
+    for (auto* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines << line;
+    }
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0]->name(), "Hawk");
+    EXPECT_EQ(lines[1]->name(), "Dove");
+    ASSERT_EQ(lines[0]->count(), settings.turns);
+    EXPECT_DOUBLE_EQ(lines[0]->at(9).y(), bands.at(bands.mean, 10, 0));
+    EXPECT_EQ(lines[2]->pen().style(), Qt::DashLine);
+    EXPECT_DOUBLE_EQ(lines[2]->at(0).y(), 7.0 / 12.0);
+}
+
+TEST(Chart, PngIsReadable) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("chart.png");
+    const SimulationSettings settings;
+    writechart(bandsof(settings, 3), "title", std::nullopt, file.toStdString());
+    const QImage image(file);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 1200);
+}
+
+TEST(Chart, UnwritableFileThrows) {
+    const SimulationSettings settings;
+    EXPECT_THROW(writechart(bandsof(settings, 1), "t", std::nullopt, "/no/such/folder/chart.svg"),
+                 std::runtime_error);
+}
+
+TEST(Chart, HawkLineOnlyForOnePopulationOfHawksAndDoves) {
+    SimulationSettings s;
+    EXPECT_EQ(hawkdoveline(s), Rational(7, 12));
+    s.mode = PopulationMode::TwoPopulations;
+    EXPECT_FALSE(hawkdoveline(s));
+    s = SimulationSettings{};
+    s.bullyon = true;
+    s.initialcount[0][2] = 5;
+    EXPECT_FALSE(hawkdoveline(s));
+}
+
+}  // namespace
+}  // namespace tussle::batch

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "batch/options.h"
+#include "sim/settings.h"
+
+namespace tussle::batch {
+namespace {
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < line.size()) {
+        const auto end = line.find(' ', start);
+        out.push_back(line.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return out;
+}
+
+BatchOptions parsed(const std::string& line) {
+    const ParseResult r = parseoptions(split(line));
+    EXPECT_TRUE(r.options.has_value()) << line << ": " << r.err;
+    return r.options.value_or(BatchOptions{});
+}
+
+TEST(Options, DefaultsAreTheWindowsDefaults) {
+    const BatchOptions o = parsed("");
+    const SimulationSettings d;
+    EXPECT_EQ(o.settings.initialcount, d.initialcount);
+    EXPECT_EQ(o.settings.turns, 200);
+    EXPECT_EQ(o.settings.reproductionthreshold, 100);
+    EXPECT_EQ(o.settings.deaththreshold, -100);
+    EXPECT_EQ(o.settings.mutationrate, 0.0);
+    EXPECT_EQ(o.settings.mode, PopulationMode::OnePopulation);
+    EXPECT_FALSE(o.settings.bullyon);
+    EXPECT_FALSE(o.settings.retaliatoron);
+    EXPECT_EQ(o.runs, 1);
+    EXPECT_FALSE(o.seed.has_value());
+    EXPECT_EQ(o.firstrun, 0);
+    EXPECT_EQ(o.threads, defaultthreads());
+    EXPECT_EQ(o.output, OutputKind::Runs);
+    EXPECT_TRUE(o.chart.empty());
+}
+
+TEST(Options, EveryFieldIsRead) {
+    const BatchOptions o = parsed(
+        "--mode 2 --bully --retaliator --hawks1 1 --doves1 2 --bullies1 3 --retaliators1 4 --hawks2 5 "
+        "--doves2 6 --bullies2 7 --retaliators2 8 --turns 3000 --reproduction 10 --death 0 --mutation 0.35 "
+        "--runs 12 --seed 18446744073709551615 --first-run 40 --threads 3 --stats --chart out.svg");
+    const InitialCounts counts{{{1, 2, 3, 4}, {5, 6, 7, 8}}};
+    EXPECT_EQ(o.settings.initialcount, counts);
+    EXPECT_EQ(o.settings.mode, PopulationMode::TwoPopulations);
+    EXPECT_TRUE(o.settings.bullyon);
+    EXPECT_TRUE(o.settings.retaliatoron);
+    EXPECT_EQ(o.settings.turns, 3000);
+    EXPECT_EQ(o.settings.reproductionthreshold, 10);
+    EXPECT_EQ(o.settings.deaththreshold, 0);
+    EXPECT_EQ(o.settings.mutationrate, mutationrateat(7));
+    EXPECT_EQ(o.runs, 12);
+    EXPECT_EQ(o.seed, 18446744073709551615ULL);
+    EXPECT_EQ(o.firstrun, 40);
+    EXPECT_EQ(o.threads, 3);
+    EXPECT_EQ(o.output, OutputKind::Stats);
+    EXPECT_EQ(o.chart, "out.svg");
+    EXPECT_NO_THROW(validatesettings(o.settings));
+}
+
+TEST(Options, ValueFormsAndLimits) {
+    struct Case {
+        const char* line;
+        double mutation;
+        int death;
+    };
+    const Case cases[] = {
+        {"--mutation 1", 1.0, -100},        {"--mutation 1.00", 1.0, -100},
+        {"--mutation .05", 0.05, -100},     {"--mutation 0.1", 0.1, -100},
+        {"--mutation=0.95", 0.95, -100},    {"--death -200", 0.0, -200},
+        {"--death=-10", 0.0, -10},          {"--death 0", 0.0, 0},
+    };
+    for (const Case& c : cases) {
+        const BatchOptions o = parsed(c.line);
+        EXPECT_EQ(o.settings.mutationrate, c.mutation) << c.line;
+        EXPECT_EQ(o.settings.deaththreshold, c.death) << c.line;
+        EXPECT_NO_THROW(validatesettings(o.settings)) << c.line;
+    }
+    EXPECT_EQ(parsed("--table").output, OutputKind::Table);
+    EXPECT_EQ(parsed("--theory").output, OutputKind::Theory);
+    EXPECT_EQ(parsed("--chart CHART.PNG").chart, "CHART.PNG");
+    EXPECT_EQ(parsed("--chart /tmp/c.svg").chart, "/tmp/c.svg");
+}
+
+// Each bad input: exit code 2, one line naming the flag, the value and what
+// is allowed, nothing for standard output.
+TEST(Options, BadInputIsRefusedWithOneLine) {
+    struct Case {
+        const char* line;
+        std::vector<const char*> mentions;
+    };
+    const Case cases[] = {
+        {"--mode 3", {"--mode", "3", "1 or 2"}},
+        {"--hawks1 101", {"--hawks1", "101", "0 to 100"}},
+        {"--doves2 -1", {"--doves2", "-1", "0 to 100"}},
+        {"--bullies1 5", {"--bullies1", "5", "--bully"}},
+        {"--retaliators2 1", {"--retaliators2", "1", "--retaliator"}},
+        {"--turns 75", {"--turns", "75", "50 to 3000 in steps of 50"}},
+        {"--turns 3050", {"--turns", "3050", "50 to 3000"}},
+        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 3000"}},
+        {"--reproduction 205", {"--reproduction", "205", "10 to 200 in steps of 10"}},
+        {"--death 10", {"--death", "10", "0 down to -200"}},
+        {"--death -105", {"--death", "-105", "0 down to -200 in steps of 10"}},
+        {"--mutation 0.07", {"--mutation", "0.07", "0 to 1 in steps of 0.05"}},
+        {"--mutation 1.05", {"--mutation", "1.05", "0 to 1"}},
+        {"--mutation -0.05", {"--mutation", "-0.05", "0 to 1"}},
+        {"--mutation half", {"--mutation", "half", "0 to 1"}},
+        {"--runs 0", {"--runs", "0", "1 to"}},
+        {"--runs ten", {"--runs", "ten", "whole number"}},
+        {"--runs 1.5", {"--runs", "1.5", "whole number"}},
+        {"--seed -1", {"--seed", "-1", "0 to 18446744073709551615"}},
+        {"--seed 18446744073709551616", {"--seed", "18446744073709551616", "0 to 18446744073709551615"}},
+        {"--first-run -1", {"--first-run", "-1", "0 to"}},
+        {"--threads 0", {"--threads", "0", "1 to 1024"}},
+        {"--chart out.jpg", {"--chart", "out.jpg", ".svg or .png"}},
+        {"--chart /no/such/folder/out.svg", {"--chart", "/no/such/folder/out.svg", "folder"}},
+        {"--turns", {"--turns", "missing value", "50 to 3000"}},
+        {"--turns= --runs 2", {"--turns", "missing value"}},
+        {"--seed --runs 2", {"--seed", "missing value"}},
+        {"--frobnicate 3", {"--frobnicate", "unknown flag", "--help"}},
+        {"-x", {"-x", "unknown flag"}},
+        {"stray", {"stray", "unexpected argument"}},
+        {"--bully=1", {"--bully", "1", "takes no value"}},
+        {"--runs 2 --runs 3", {"--runs", "more than once"}},
+        {"--table --stats", {"--stats", "--table", "at most one"}},
+        {"--theory --table", {"--table", "--theory"}},
+    };
+    for (const Case& c : cases) {
+        const ParseResult r = parseoptions(split(c.line));
+        EXPECT_FALSE(r.options.has_value()) << c.line;
+        EXPECT_EQ(r.exitcode, 2) << c.line;
+        EXPECT_TRUE(r.out.empty()) << c.line;
+        EXPECT_EQ(r.err.find('\n'), std::string::npos) << c.line;
+        EXPECT_EQ(r.err.rfind("tussle-batch: ", 0), 0u) << r.err;
+        for (const char* m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
+    }
+}
+
+TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
+    const ParseResult r = parseoptions({"--help"});
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_FALSE(r.options.has_value());
+    const std::vector<std::pair<const char*, const char*>> expected{
+        {"--mode", "default: 1"},          {"--hawks1", "default: 50"},
+        {"--doves1", "default: 50"},       {"--bullies1", "default: 0"},
+        {"--retaliators1", "default: 0"},  {"--hawks2", "default: 50"},
+        {"--doves2", "default: 50"},       {"--bullies2", "default: 0"},
+        {"--retaliators2", "default: 0"},  {"--turns", "default: 200"},
+        {"--reproduction", "default: 100"}, {"--death", "default: -100"},
+        {"--mutation", "default: 0"},      {"--bully", "default: off"},
+        {"--retaliator", "default: off"},  {"--runs", "default: 1"},
+        {"--seed", "default: picked from the clock"}, {"--first-run", "default: 0"},
+        {"--threads", "default: every core"}, {"--table", ""}, {"--stats", ""}, {"--theory", ""},
+        {"--chart", ".svg or .png"},       {"--version", ""}};
+    for (const auto& [flag, text] : expected) {
+        const auto at = r.out.find(std::string(flag) + " ");
+        ASSERT_NE(at, std::string::npos) << flag;
+        const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+        EXPECT_NE(line.find(text), std::string::npos) << line;
+        if (std::string(text).rfind("default", 0) == 0 && std::string(flag) != "--bully" &&
+            std::string(flag) != "--retaliator") {
+            EXPECT_NE(line.find("allowed: "), std::string::npos) << line;
+        }
+    }
+    EXPECT_NE(r.out.find("50 to 3000 in steps of 50"), std::string::npos);
+    EXPECT_NE(r.out.find("0 down to -200 in steps of 10"), std::string::npos);
+}
+
+TEST(Options, Version) {
+    const ParseResult r = parseoptions({"--version"});
+    EXPECT_EQ(r.exitcode, 0);
+    EXPECT_EQ(r.out.rfind("tussle-batch ", 0), 0u);
+    EXPECT_FALSE(r.options.has_value());
+}
+
+}  // namespace
+}  // namespace tussle::batch
