@@ -118,8 +118,10 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         const Strategy strategy = bands.strategies[s];
         const QString name = QString::fromUtf8(strategyname(strategy).data(),
                                                static_cast<qsizetype>(strategyname(strategy).size()));
-        auto* upper = new QLineSeries;
-        auto* lower = new QLineSeries;
+        // The band does not own its edges unless they are its children.
+        auto* band = new QAreaSeries;
+        auto* upper = new QLineSeries(band);
+        auto* lower = new QLineSeries(band);
         auto* mean = new QLineSeries;
         for (int turn = 1; turn <= bands.turns; ++turn) {
             const double m = bands.at(bands.mean, turn, s);
@@ -129,7 +131,8 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
             mean->append(turn, m);
         }
         QColor colour = strategycolour(strategy);
-        auto* band = new QAreaSeries(upper, lower);
+        band->setUpperSeries(upper);
+        band->setLowerSeries(lower);
         band->setName(name + " 5th to 95th percentile");
         QColor fill = colour;
         fill.setAlpha(50);
