@@ -6,14 +6,14 @@
 
 namespace tussle::batch {
 
-ProgressBar::ProgressBar(bool enabled, long long total, std::FILE* out)
-    : enabled_(enabled), total_(total), out_(out) {}
+ProgressBar::ProgressBar(bool enabled, long long total, std::FILE* out, std::chrono::milliseconds delay)
+    : enabled_(enabled), total_(total), out_(out), delay_(delay) {}
 
 ProgressBar::~ProgressBar() { finish(); }
 
 void ProgressBar::update(long long done) {
     if (!enabled_ || total_ <= 0) return;
-    if (!shown_ && std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
+    if (!shown_ && std::chrono::steady_clock::now() - start_ < delay_) return;
     shown_ = true;
     constexpr int width = 40;
     const long long filled = done * width / total_;

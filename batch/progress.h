@@ -8,8 +8,10 @@ namespace tussle::batch {
 
 class ProgressBar {
 public:
-    // Draws nothing unless enabled (standard error is a terminal).
-    ProgressBar(bool enabled, long long total, std::FILE* out = stderr);
+    // Draws nothing unless enabled (standard error is a terminal), and only
+    // once the batch has taken longer than the delay.
+    ProgressBar(bool enabled, long long total, std::FILE* out = stderr,
+                std::chrono::milliseconds delay = std::chrono::seconds(1));
     ~ProgressBar();
     ProgressBar(const ProgressBar&) = delete;
     ProgressBar& operator=(const ProgressBar&) = delete;
@@ -22,6 +24,7 @@ private:
     bool shown_ = false;
     long long total_;
     std::FILE* out_;
+    std::chrono::milliseconds delay_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

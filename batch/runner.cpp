@@ -128,7 +128,7 @@ void runbatch(const BatchPlan& plan, const std::function<void(const std::vector<
     const int threads = std::max(1, plan.threads);
     // Waves keep memory bounded: long enough to keep every thread busy, short
     // enough that tables or per-turn shares of a wave stay small.
-    const auto wavesize = static_cast<std::size_t>(threads) * (plan.table ? 4 : 64);
+    const auto wavesize = static_cast<std::size_t>(threads) * (plan.table ? 4 : shares ? 16 : 64);
     const std::size_t perrun = shares ? shares->valuesperrun() : 0;
     const std::vector<Strategy> none;
     const auto& strategies = shares ? shares->strategies() : none;

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "batch/progress.h"
+
+namespace tussle::batch {
+namespace {
+
+std::string written(std::FILE* file) {
+    std::fflush(file);
+    std::rewind(file);
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+TEST(Progress, DrawsOnlyWhenEnabledAndSlow) {
+    struct Case {
+        bool enabled;
+        std::chrono::milliseconds delay;
+        bool drawn;
+    };
+    const Case cases[] = {{false, std::chrono::milliseconds(0), false},
+                          {true, std::chrono::hours(1), false},
+                          {true, std::chrono::milliseconds(0), true}};
+    for (const Case& c : cases) {
+        std::FILE* file = std::tmpfile();
+        ASSERT_NE(file, nullptr);
+        {
+            ProgressBar bar(c.enabled, 200, file, c.delay);
+            bar.update(50);
+        }
+        const std::string text = written(file);
+        std::fclose(file);
+        if (!c.drawn) {
+            EXPECT_TRUE(text.empty()) << text;
+            continue;
+        }
+        EXPECT_NE(text.find(" 25% 50/200 runs"), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.size() - 4), "\r\033[K") << "the bar's line is cleared at the end";
+    }
+}
+
+}  // namespace
+}  // namespace tussle::batch
