@@ -46,7 +46,7 @@ public:
             }
         }
         // Most runs short, some of the longest kind.
-        s.turns = pick(8) == 0 ? turnsrange.at(pick(turnsrange.size())) : turnsrange.at(pick(4));
+        s.turns = pick(4) == 0 ? turnsrange.at(pick(turnsrange.size())) : turnsrange.at(pick(4));
         s.reproductionthreshold = reproductionrange.at(pick(reproductionrange.size()));
         s.deaththreshold = deathrange.at(pick(deathrange.size()));
         s.mutationrate = mutationrateat(pick(mutationsteps));
@@ -106,7 +106,7 @@ void checkshares(const ResultsTable& table, int turn, int firstcolumn, const Pop
 
 TEST(Property, InvariantsHoldAfterEveryTurn) {
     Settingsmaker maker(20240601);
-    constexpr int runs = 300;
+    constexpr int runs = 500;
     for (int run = 0; run < runs; ++run) {
         const SimulationSettings s = maker.next();
         SCOPED_TRACE("run " + std::to_string(run) + ": " + describe(s));
