@@ -47,7 +47,7 @@ Count counted(F&& work) {
     return {allocations, largest};
 }
 
-SimulationSettings largest_run(int turns) {
+SimulationSettings largestrun(int turns) {
     SimulationSettings s;
     s.turns = turns;
     s.mode = PopulationMode::TwoPopulations;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(Allocation, TurnsAndRowsAllocateNothing) {
     for (PopulationMode mode : {PopulationMode::OnePopulation, PopulationMode::TwoPopulations}) {
-        SimulationSettings s = largest_run(3000);
+        SimulationSettings s = largestrun(3000);
         s.mode = mode;
         SeededRandom random(3);
         ResultsTable table(s.turns + 1);
@@ -85,14 +85,14 @@ TEST_F(Allocation, TurnsAndRowsAllocateNothing) {
 TEST_F(Allocation, RunAllocatesTheSameWhateverItsLength) {
     SeededRandom shortsource(1);
     SeededRandom longsource(1);
-    const Count shortrun = counted([&] { runsimulation(largest_run(50), shortsource); });
-    const Count longrun = counted([&] { runsimulation(largest_run(3000), longsource); });
+    const Count shortrun = counted([&] { runsimulation(largestrun(50), shortsource); });
+    const Count longrun = counted([&] { runsimulation(largestrun(3000), longsource); });
     EXPECT_EQ(shortrun.allocations, longrun.allocations);
     EXPECT_EQ(longrun.allocations, 1u) << "the table alone; the summary texts are short";
     // The largest block is the whole table: every cell's text in one piece.
     EXPECT_GE(longrun.largest, std::size_t{3001} * resultscolumns * ResultsTable::cellcapacity);
 
-    const Count clockrun = counted([] { runsimulation(largest_run(3000)); });
+    const Count clockrun = counted([] { runsimulation(largestrun(3000)); });
     EXPECT_EQ(clockrun.allocations, longrun.allocations);
 }
 
