@@ -28,9 +28,9 @@ long long hundredths(std::string_view cell) {
     return value;
 }
 
-class Settingsmaker {
+class SettingsMaker {
 public:
-    explicit Settingsmaker(std::uint64_t seed) : generator_(seed) {}
+    explicit SettingsMaker(std::uint64_t seed) : generator_(seed) {}
 
     SimulationSettings next() {
         SimulationSettings s;
@@ -105,7 +105,7 @@ void checkshares(const ResultsTable& table, int turn, int firstcolumn, const Pop
 }
 
 TEST(Property, InvariantsHoldAfterEveryTurn) {
-    Settingsmaker maker(20240601);
+    SettingsMaker maker(20240601);
     constexpr int runs = 500;
     for (int run = 0; run < runs; ++run) {
         const SimulationSettings s = maker.next();
