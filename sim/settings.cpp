@@ -1,5 +1,6 @@
 #include "sim/settings.h"
 
+#include <charconv>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -26,8 +27,17 @@ std::string describe(const IntRange& r) {
     return out.str();
 }
 
-void checkrange(const std::string& field, int value, const IntRange& r) {
+// Names are built only on refusal, so accepting settings allocates nothing.
+void checkrange(const char* field, int value, const IntRange& r) {
     if (!r.contains(value)) refuse(field, std::to_string(value), describe(r));
+}
+
+// The shortest text that reads back as the same double: 0.07 reads "0.07",
+// not "0.070000000000000007".
+std::string shortest(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, result.ptr};
 }
 
 }  // namespace
@@ -35,11 +45,13 @@ void checkrange(const std::string& field, int value, const IntRange& r) {
 void validatesettings(const SimulationSettings& settings) {
     for (int p = 0; p < 2; ++p) {
         for (Strategy s : codeorder) {
-            const std::string field = "initialcount of population " + std::to_string(p + 1) +
-                                      ", " + std::string(strategyname(s));
-            checkrange(field, settings.initialcount[static_cast<std::size_t>(p)]
-                                                   [static_cast<std::size_t>(slot(s))],
-                       countrange);
+            const int value = settings.initialcount[static_cast<std::size_t>(p)]
+                                                   [static_cast<std::size_t>(slot(s))];
+            if (!countrange.contains(value)) {
+                refuse("initialcount of population " + std::to_string(p + 1) + ", " +
+                           std::string(strategyname(s)),
+                       std::to_string(value), describe(countrange));
+            }
         }
     }
     checkrange("turns", settings.turns, turnsrange);
@@ -48,12 +60,7 @@ void validatesettings(const SimulationSettings& settings) {
 
     bool rateallowed = false;
     for (int k = 0; k < mutationsteps; ++k) rateallowed |= settings.mutationrate == mutationrateat(k);
-    if (!rateallowed) {
-        std::ostringstream value;
-        value.precision(17);
-        value << settings.mutationrate;
-        refuse("mutationrate", value.str(), "0 to 1 in steps of 0.05");
-    }
+    if (!rateallowed) refuse("mutationrate", shortest(settings.mutationrate), "0 to 1 in steps of 0.05");
     if (settings.mode != PopulationMode::OnePopulation &&
         settings.mode != PopulationMode::TwoPopulations) {
         refuse("mode", std::to_string(static_cast<int>(settings.mode)),

@@ -1,0 +1,88 @@
+// The text forms: "Percent" from an exact quotient, and whole numbers.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "sim/textform.h"
+
+namespace tussle {
+namespace {
+
+struct PercentCase {
+    long long num;
+    long long den;
+    const char* text;
+};
+
+class Percent : public ::testing::TestWithParam<PercentCase> {};
+
+TEST_P(Percent, RoundsTheExactQuotientHalfAwayFromZero) {
+    const PercentCase& c = GetParam();
+    EXPECT_EQ(percenttext(c.num, c.den), c.text) << c.num << " / " << c.den;
+    char buffer[textroom];
+    const std::size_t n = writepercent(buffer, c.num, c.den);
+    EXPECT_EQ(std::string(buffer, n), c.text);
+    EXPECT_EQ(buffer[n], '\0');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Percent,
+    ::testing::Values(PercentCase{0, 5, "0.00%"}, PercentCase{1, 2, "50.00%"},
+                      PercentCase{1, 1, "100.00%"}, PercentCase{1, 3, "33.33%"},
+                      PercentCase{2, 3, "66.67%"}, PercentCase{1, 32, "3.13%"},
+                      PercentCase{3, 160, "1.88%"}, PercentCase{1, 8, "12.50%"},
+                      PercentCase{1, 20000, "0.01%"}, PercentCase{1, 20001, "0.00%"},
+                      PercentCase{5, 1, "500.00%"}, PercentCase{-1, 4, "-25.00%"},
+                      PercentCase{1, -4, "-25.00%"}, PercentCase{-1, -4, "25.00%"},
+                      PercentCase{-1, 32, "-3.13%"}, PercentCase{-3, 160, "-1.88%"},
+                      PercentCase{-1, 20000, "-0.01%"}, PercentCase{-1, 20001, "0.00%"},
+                      PercentCase{-1, 30000, "0.00%"}, PercentCase{0, -7, "0.00%"},
+                      PercentCase{-399, 1, "-39900.00%"}, PercentCase{-97, 3, "-3233.33%"},
+                      PercentCase{12399, 12400, "99.99%"}, PercentCase{1, 0, ""},
+                      PercentCase{0, 0, ""}, PercentCase{-5, 0, ""}),
+    [](const auto& info) {
+        const auto sign = [](long long v) { return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v); };
+        return sign(info.param.num) + "_over_" + sign(info.param.den);
+    });
+
+// 3/160 as a double lies just below 0.01875, so rounding the double to four
+// decimals gives 0.0187; the text must come from the exact quotient.
+TEST(Percent, NaiveDoubleRoundingWouldDiffer) {
+    char naive[32];
+    std::snprintf(naive, sizeof naive, "%.4f", 3.0 / 160.0);
+    ASSERT_STREQ(naive, "0.0187");
+    EXPECT_EQ(percenttext(3, 160), "1.88%");
+}
+
+TEST(Percent, NeverNegativeZero) {
+    for (long long den = 20001; den < 20200; ++den) EXPECT_EQ(percenttext(-1, den), "0.00%");
+}
+
+struct WholeCase {
+    long long value;
+    const char* text;
+};
+
+class Whole : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(Whole, DecimalWithoutBlanks) {
+    const WholeCase& c = GetParam();
+    EXPECT_EQ(wholetext(c.value), c.text);
+    char buffer[textroom];
+    const std::size_t n = writewhole(buffer, c.value);
+    EXPECT_EQ(std::string(buffer, n), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Whole,
+                         ::testing::Values(WholeCase{0, "0"}, WholeCase{1, "1"}, WholeCase{100, "100"},
+                                           WholeCase{3000, "3000"}, WholeCase{12400, "12400"},
+                                           WholeCase{-10, "-10"}, WholeCase{-32768, "-32768"},
+                                           WholeCase{32767, "32767"}),
+                         [](const auto& info) {
+                             const long long v = info.param.value;
+                             return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v);
+                         });
+
+}  // namespace
+}  // namespace tussle
