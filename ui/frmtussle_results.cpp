@@ -73,11 +73,16 @@ void frmtussle::cmdstart_Click() {
 
     const tussle::RunResult result = tussle::runsimulation(settings);
 
-    const auto columns = writtencolumns(settings.mode);
-    for (int turn = 1; turn <= settings.turns; ++turn) {
-        for (const WrittenColumn& column : columns) {
-            if (written(column, settings))
-                model->setcell(turn, column.column, latin1(result.table.cell(turn, column.column)));
+    {
+        // The window is not redrawn before the handler ends, so the view hears of
+        // the new rows once, not cell by cell.
+        const ResultsModel::Fill fill(*model);
+        const auto columns = writtencolumns(settings.mode);
+        for (int turn = 1; turn <= settings.turns; ++turn) {
+            for (const WrittenColumn& column : columns) {
+                if (written(column, settings))
+                    model->setcell(turn, column.column, latin1(result.table.cell(turn, column.column)));
+            }
         }
     }
     gridheaders();

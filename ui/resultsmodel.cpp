@@ -38,12 +38,46 @@ void ResultsModel::setcell(int row, int column, QLatin1String text) {
     const auto n = static_cast<std::size_t>(std::min<qsizetype>(text.size(), cellcapacity));
     std::copy_n(text.data(), n, c.text.data());
     c.length = static_cast<std::uint8_t>(n);
+    tellchanged(row, column);
+}
+
+void ResultsModel::tellchanged(int row, int column) {
+    if (filling_) {
+        if (changedtop_ > changedbottom_) {
+            changedtop_ = changedbottom_ = row;
+            changedleft_ = changedright_ = column;
+            return;
+        }
+        changedtop_ = std::min(changedtop_, row);
+        changedbottom_ = std::max(changedbottom_, row);
+        changedleft_ = std::min(changedleft_, column);
+        changedright_ = std::max(changedright_, column);
+        return;
+    }
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
     } else {
         const QModelIndex changed = index(row - 1, column);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     }
+}
+
+ResultsModel::Fill::Fill(ResultsModel& model) : model_(model) {
+    Q_ASSERT(!model.filling_);
+    model.filling_ = true;
+    model.changedtop_ = 0;
+    model.changedbottom_ = -1;
+}
+
+ResultsModel::Fill::~Fill() { model_.endfill(); }
+
+void ResultsModel::endfill() {
+    filling_ = false;
+    if (changedtop_ > changedbottom_) return;
+    if (changedtop_ == 0) emit headerDataChanged(Qt::Horizontal, changedleft_, changedright_);
+    const int top = std::max(changedtop_, 1);
+    if (top <= changedbottom_)
+        emit dataChanged(index(top - 1, changedleft_), index(changedbottom_ - 1, changedright_), {Qt::DisplayRole});
 }
 
 QString ResultsModel::cell(int row, int column) const {

@@ -25,6 +25,20 @@ public:
     void setcell(int row, int column, QLatin1String text);
     QString cell(int row, int column) const;
 
+    // While a Fill lives, set cells tell the view nothing one by one; when it
+    // ends, the view hears of them once, as one changed block. Writing a whole
+    // run cell by cell then costs less than the run.
+    class Fill {
+    public:
+        explicit Fill(ResultsModel& model);
+        ~Fill();
+        Fill(const Fill&) = delete;
+        Fill& operator=(const Fill&) = delete;
+
+    private:
+        ResultsModel& model_;
+    };
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -39,9 +53,16 @@ private:
     Cell& at(int row, int column);
     const Cell& at(int row, int column) const;
 
+    void tellchanged(int row, int column);
+    void endfill();
+
     int columns_;
     int gridrows_ = 1;
     std::vector<Cell> cells_;
+
+    // The block of cells set during a Fill, in grid rows; empty when top > bottom.
+    bool filling_ = false;
+    int changedtop_ = 0, changedbottom_ = -1, changedleft_ = 0, changedright_ = -1;
 };
 
 }  // namespace tussle::ui

@@ -13,6 +13,7 @@ private slots:
     void rowCountKeepsTheCellsBothSizesHave();
     void clearEmptiesEveryCellHeaderIncluded();
     void setCellTellsTheView();
+    void fillTellsTheViewOnceAtItsEnd();
     void cellsOutsideTheGridAreIgnored();
     void longTextIsCut();
     void cellsAreReadOnly();
@@ -74,6 +75,36 @@ void ResultsModelTest::setCellTellsTheView() {
     model.setcell(0, 2, QLatin1String("h"));
     QCOMPARE(header.count(), 1);
     QCOMPARE(header.at(0).at(1).toInt(), 2);
+}
+
+void ResultsModelTest::fillTellsTheViewOnceAtItsEnd() {
+    ResultsModel model(5, nullptr);
+    model.setgridrows(10);
+    QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
+    {
+        const ResultsModel::Fill fill(model);
+        model.setcell(3, 4, QLatin1String("a"));
+        model.setcell(7, 1, QLatin1String("b"));
+        model.setcell(5, 2, QLatin1String("c"));
+        QCOMPARE(model.cell(7, 1), QStringLiteral("b"));
+        QCOMPARE(data.count(), 0);
+    }
+    QCOMPARE(data.count(), 1);
+    QCOMPARE(data.at(0).at(0).toModelIndex(), model.index(2, 1));
+    QCOMPARE(data.at(0).at(1).toModelIndex(), model.index(6, 4));
+    QCOMPARE(header.count(), 0);
+    {
+        const ResultsModel::Fill fill(model);
+        model.setcell(0, 3, QLatin1String("h"));
+    }
+    QCOMPARE(header.count(), 1);
+    QCOMPARE(data.count(), 1);
+    { const ResultsModel::Fill nothing(model); }
+    QCOMPARE(data.count(), 1);
+    // After the fill, cells tell the view one by one again.
+    model.setcell(1, 0, QLatin1String("d"));
+    QCOMPARE(data.count(), 2);
 }
 
 void ResultsModelTest::cellsOutsideTheGridAreIgnored() {
