@@ -1,5 +1,6 @@
 // The focus order, the access keys, Enter and Escape.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -32,6 +33,7 @@ private slots:
     void backTabGoesTheOtherWay();
     void accessKeysWorkWhereverTheFocusIs_data();
     void accessKeysWorkWhereverTheFocusIs();
+    void onlyTheTwoCommandsHaveAccessKeys();
     void enterAtOnceStartsARun();
     void enterPressesOnlyTheFocusedButton();
     void escapeDoesNothing();
@@ -99,6 +101,17 @@ void FocusTest::accessKeysWorkWhereverTheFocusIs() {
     QTRY_COMPARE(probe::text(window, "cboturns"), QStringLiteral("200"));
     QCOMPARE(probe::text(window, "cbomutate"), QStringLiteral("0."));
     QCOMPARE(probe::gridrows(window), 51);
+}
+
+void FocusTest::onlyTheTwoCommandsHaveAccessKeys() {
+    frmtussle window;
+    QStringList keyed;
+    for (const QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+        if (b->text().contains(QLatin1Char('&'))) keyed.append(b->objectName() + ' ' + b->text());
+    }
+    keyed.sort();
+    QCOMPARE(keyed, (QStringList{"cmddefault &Default", "cmdstart &Start Simualtion"}));
+    for (const QLabel* label : window.findChildren<QLabel*>()) QVERIFY(!label->text().contains(QLatin1Char('&')));
 }
 
 void FocusTest::enterAtOnceStartsARun() {
