@@ -12,7 +12,6 @@ QFont dialogfont() {
     font.setWeight(QFont::Normal);
     font.setStyle(QFont::StyleNormal);
     if (QFontInfo(font).family().compare(dialogfamily, Qt::CaseInsensitive) != 0) {
-        // Liberation Sans is wider than the bitmap font at the same size.
         font.setFamilies({QString::fromLatin1(fallbackfamily)});
         font.setPointSizeF(fallbackpoints);
     }

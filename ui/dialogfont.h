@@ -7,7 +7,8 @@ namespace tussle::ui {
 
 inline constexpr const char* dialogfamily = "MS Sans Serif";
 inline constexpr double dialogpoints = 8.25;
-// Arial metrics: at this size every caption fits its box, as the old dialog font's did.
+// Arial metrics; wider than the dialog font, so a size smaller: at 8.25 points
+// "(-25,-25)" would not fit its matrix cell.
 inline constexpr const char* fallbackfamily = "Liberation Sans";
 inline constexpr double fallbackpoints = 7.5;
 

@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QIcon>
 #include <QLabel>
@@ -60,7 +59,6 @@ QLabel* makelabel(const ControlRow& row, QWidget* parent) {
 QComboBox* makelist(QWidget* parent) {
     auto* list = new QComboBox(parent);
     list->setEditable(false);
-    list->setFocusPolicy(Qt::StrongFocus);
     applylistcolours(*list);
     return list;
 }
