@@ -208,7 +208,7 @@ void WindowTest::hasAnIconOfItsOwn() {
     QVERIFY(!window.windowIcon().isNull());
     const QPixmap pixmap = window.windowIcon().pixmap(32, 32);
     QVERIFY(!pixmap.isNull());
-    QCOMPARE(pixmap.size(), QSize(32, 32));
+    QCOMPARE(pixmap.deviceIndependentSize().toSize(), QSize(32, 32));
 }
 
 void WindowTest::closingEndsTheEventLoop() {
