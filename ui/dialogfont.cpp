@@ -1,0 +1,21 @@
+#include "ui/dialogfont.h"
+
+#include <QFontInfo>
+#include <QStringList>
+
+namespace tussle::ui {
+
+QFont dialogfont() {
+    QFont font;
+    font.setFamilies({QString::fromLatin1(dialogfamily), QString::fromLatin1(fallbackfamily)});
+    font.setPointSizeF(dialogpoints);
+    font.setWeight(QFont::Normal);
+    font.setStyle(QFont::StyleNormal);
+    if (QFontInfo(font).family().compare(dialogfamily, Qt::CaseInsensitive) != 0) {
+        font.setFamilies({QString::fromLatin1(fallbackfamily)});
+        font.setPointSizeF(fallbackpoints);
+    }
+    return font;
+}
+
+}  // namespace tussle::ui
