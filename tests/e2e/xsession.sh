@@ -46,7 +46,7 @@ xs_serverready() {
 # display and writes its number once the server takes connections, so
 # sessions running side by side never share one.
 startxsession() {
-    for xs_tool in Xvfb xdotool xwininfo import; do
+    for xs_tool in Xvfb xdotool xwininfo import identify; do
         command -v "$xs_tool" >/dev/null || fail "$xs_tool is not installed (scripts/deps installs it)"
     done
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
