@@ -1,0 +1,210 @@
+// Building the window from its control table, the defaults and the Default command.
+#include "ui/frmtussle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "sim/results.h"
+#include "ui/controltable.h"
+#include "ui/dialogfont.h"
+#include "ui/framebox.h"
+#include "ui/gridcolumns.h"
+#include "ui/lineshape.h"
+#include "ui/listtable.h"
+#include "ui/resultsmodel.h"
+#include "ui/strategylook.h"
+#include "ui/syscolours.h"
+#include "ui/twips.h"
+
+static void loadresources() { Q_INIT_RESOURCE(tussle); }
+
+using namespace tussle::ui;
+
+namespace {
+
+// The client area in twips, and its place on the screen.
+constexpr int windowleft = 2025;
+constexpr int windowtop = 1260;
+constexpr int windowwidth = 9210;
+constexpr int windowheight = 8325;
+constexpr int gridrowheight = 240;
+
+Qt::Alignment alignment(unsigned look) {
+    // A caption stands at the top of its label, as on the classic desktop.
+    if (look & Right) return Qt::AlignRight | Qt::AlignTop;
+    if (look & Centred) return Qt::AlignHCenter | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+QLabel* makelabel(const ControlRow& row, QWidget* parent) {
+    auto* label = new QLabel(QString::fromLatin1(row.caption), parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(alignment(row.look));
+    label->setAutoFillBackground((row.look & Transparent) == 0);
+    if (row.look & Bordered) {
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setLineWidth(1);
+    }
+    settextcolour(*label, buttontext());
+    return label;
+}
+
+QComboBox* makelist(QWidget* parent) {
+    auto* list = new QComboBox(parent);
+    list->setEditable(false);
+    list->setFocusPolicy(Qt::StrongFocus);
+    applylistcolours(*list);
+    return list;
+}
+
+QPushButton* makebutton(const ControlRow& row, QWidget* parent) {
+    auto* button = new QPushButton(QString::fromLatin1(row.caption), parent);
+    // Enter presses the button while it has the focus; it is never the default button.
+    button->setAutoDefault(true);
+    button->setDefault(false);
+    return button;
+}
+
+QTableView* makegrid(const QWidget& window, QWidget* parent) {
+    auto* grid = new QTableView(parent);
+    auto* model = new ResultsModel(static_cast<int>(gridcolumns().size()), grid);
+    model->setgridrows(2);
+    grid->setModel(model);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setTabKeyNavigation(false);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setDefaultSectionSize(twipsy(window, gridrowheight));
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->horizontalHeader()->setHighlightSections(false);
+    grid->horizontalHeader()->setSectionsClickable(false);
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    grid->horizontalHeader()->setFixedHeight(twipsy(window, gridrowheight));
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return grid;
+}
+
+}  // namespace
+
+frmtussle::frmtussle(QWidget* parent) : QWidget(parent) {
+    loadresources();
+    setObjectName(QStringLiteral("frmtussle"));
+    setWindowTitle(QStringLiteral("Tussle Game"));
+    setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
+    setFont(dialogfont());
+    applywindowcolours(*this);
+    setGeometry(twipsrect(*this, windowleft, windowtop, windowwidth, windowheight));
+
+    createcontrols();
+    connecthandlers();
+    Form_Load();
+    control("cmdstart")->setFocus();
+}
+
+void frmtussle::createcontrols() {
+    for (const ControlRow& row : controlrows()) {
+        QWidget* parent = row.parent ? control(row.parent) : this;
+        Q_ASSERT(parent);
+        const QString caption = QString::fromLatin1(row.caption);
+        QWidget* widget = nullptr;
+        QRect box = twipsrect(*this, row.left, row.top, row.width, row.height);
+        switch (row.kind) {
+        case Kind::Frame: widget = new FrameBox(caption, parent); break;
+        case Kind::Label: widget = makelabel(row, parent); break;
+        case Kind::List: widget = makelist(parent); break;
+        case Kind::Option: widget = new QRadioButton(caption, parent); break;
+        case Kind::Check: widget = new QCheckBox(caption, parent); break;
+        case Kind::Button: widget = makebutton(row, parent); break;
+        case Kind::Grid: widget = makegrid(*this, parent); break;
+        case Kind::Line: {
+            // Both end points are pixels of the line.
+            widget = new LineShape(parent);
+            const QPoint from(twipsx(*this, row.left), twipsy(*this, row.top));
+            const QPoint to(twipsx(*this, row.left + row.width), twipsy(*this, row.top + row.height));
+            box = QRect(from, to);
+            break;
+        }
+        }
+        widget->setObjectName(QString::fromLatin1(row.name));
+        widget->setGeometry(box);
+        if (!row.shown) widget->hide();
+    }
+
+    QWidget* previous = nullptr;
+    for (const char* name : taborder()) {
+        QWidget* next = control(name);
+        if (previous) setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
+void frmtussle::connecthandlers() {
+    connect(control<QPushButton>("cmdstart"), &QPushButton::clicked, this, &frmtussle::cmdstart_Click);
+    connect(control<QPushButton>("cmddefault"), &QPushButton::clicked, this, &frmtussle::cmddefault_Click);
+    // toggled(true) comes with a click and with a selection by program alike;
+    // clicking the selected button toggles nothing.
+    connect(control<QRadioButton>("Opt1pop"), &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Opt1pop_Click();
+    });
+    connect(control<QRadioButton>("Opt2pop"), &QRadioButton::toggled, this, [this](bool on) {
+        if (on) Opt2pop_Click();
+    });
+    connect(control<QCheckBox>("Chkbully"), &QCheckBox::toggled, this, &frmtussle::Chkbully_Click);
+    connect(control<QCheckBox>("Chkretaliate"), &QCheckBox::toggled, this, &frmtussle::Chkretaliate_Click);
+}
+
+ResultsModel* frmtussle::resultsmodel() const {
+    return static_cast<ResultsModel*>(control<QTableView>("grdresults")->model());
+}
+
+void frmtussle::selectentry(const char* list, const QString& text) const {
+    auto* box = control<QComboBox>(list);
+    box->setCurrentIndex(box->findText(text, Qt::MatchExactly));
+}
+
+void frmtussle::Form_Load() {
+    for (const ListFill& fill : listfills()) control<QComboBox>(fill.list)->addItems(fill.entries());
+    // The grid has its columns from its creation.
+    setdefaults();
+}
+
+void frmtussle::setdefaults() {
+    for (const ListDefault& entry : listdefaults()) selectentry(entry.list, QString::fromLatin1(entry.text));
+    control<QRadioButton>("Opt1pop")->setChecked(true);
+    for (const char* list : {"cbobullyset1", "cbobullyset2", "cboretaliateset1", "cboretaliateset2"})
+        control(list)->setEnabled(false);
+    for (const char* label : {"lblbullyset1", "lblbullyset2", "lblretaliateset1", "lblretaliateset2"})
+        settextcolour(*control(label), greytext());
+    auto* grid = control<QTableView>("grdresults");
+    int column = 0;
+    for (const GridColumn& c : gridcolumns()) grid->setColumnWidth(column++, twipsx(*this, c.width));
+    gridheaders();
+}
+
+void frmtussle::cmddefault_Click() {
+    setdefaults();
+    hideextracells();
+}
+
+void frmtussle::gridheaders() {
+    // Row 0 is the grid's header row, always in view; no current row to move.
+    ResultsModel* model = resultsmodel();
+    for (int c = 0; c < tussle::resultscolumns; ++c) {
+        const std::string_view header = tussle::resultsheaders[static_cast<std::size_t>(c)];
+        model->setcell(0, c, QLatin1String(header.data(), static_cast<qsizetype>(header.size())));
+    }
+}
+
+void frmtussle::hideextracells() {
+    for (const char* name : extracells()) control(name)->hide();
+}
