@@ -56,9 +56,20 @@ tussle::SimulationSettings largestrun() {
     return s;
 }
 
-// Guards the figures: a run that was not the largest two-population run with
-// both strategies on would be measured for nothing.
+bool samesettings(const tussle::SimulationSettings& a, const tussle::SimulationSettings& b) {
+    return a.initialcount == b.initialcount && a.turns == b.turns &&
+           a.reproductionthreshold == b.reproductionthreshold && a.deaththreshold == b.deaththreshold &&
+           a.mutationrate == b.mutationrate && a.mode == b.mode && a.bullyon == b.bullyon &&
+           a.retaliatoron == b.retaliatoron;
+}
+
+// Guards the figures: the window must run what the engine's benchmark runs,
+// and fill the grid with it.
 bool filledforlargestrun(frmtussle& window, benchmark::State& state) {
+    if (!samesettings(window.readsettings(), largestrun())) {
+        state.SkipWithError("the controls do not hold the settings of the engine's run");
+        return false;
+    }
     const QAbstractItemModel* grid = control<QTableView>(window, "grdresults").model();
     const auto cell = [grid](int row, int column) {
         return grid->data(grid->index(row, column)).toString();
