@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "sim/results.h"
+#include "ui/commandbutton.h"
 #include "ui/controltable.h"
 #include "ui/dialogfont.h"
 #include "ui/framebox.h"
@@ -62,14 +63,6 @@ QComboBox* makelist(QWidget* parent) {
     list->setFocusPolicy(Qt::StrongFocus);
     applylistcolours(*list);
     return list;
-}
-
-QPushButton* makebutton(const ControlRow& row, QWidget* parent) {
-    auto* button = new QPushButton(QString::fromLatin1(row.caption), parent);
-    // Enter presses the button while it has the focus; it is never the default button.
-    button->setAutoDefault(true);
-    button->setDefault(false);
-    return button;
 }
 
 QTableView* makegrid(const QWidget& window, QWidget* parent) {
@@ -124,7 +117,7 @@ void frmtussle::createcontrols() {
         case Kind::List: widget = makelist(parent); break;
         case Kind::Option: widget = new QRadioButton(caption, parent); break;
         case Kind::Check: widget = new QCheckBox(caption, parent); break;
-        case Kind::Button: widget = makebutton(row, parent); break;
+        case Kind::Button: widget = new CommandButton(caption, parent); break;
         case Kind::Grid: widget = makegrid(*this, parent); break;
         case Kind::Line: {
             // Both end points are pixels of the line.
@@ -145,6 +138,23 @@ void frmtussle::createcontrols() {
         QWidget* next = control(name);
         if (previous) setTabOrder(previous, next);
         previous = next;
+    }
+}
+
+// Tab visits the controls of the focus order that can take the focus now; of
+// the two option buttons only the selected one, in either direction.
+bool frmtussle::focusNextPrevChild(bool next) {
+    QWidget* current = focusWidget();
+    if (!current) return QWidget::focusNextPrevChild(next);
+    for (QWidget* w = current;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w == current || w == nullptr) return false;
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+            continue;
+        if (auto* option = qobject_cast<QRadioButton*>(w); option && option->autoExclusive() && !option->isChecked())
+            continue;
+        w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
 }
 

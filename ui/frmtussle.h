@@ -41,6 +41,9 @@ public slots:
     void Chkbully_Click();
     void Chkretaliate_Click();
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     void createcontrols();
     void connecthandlers();

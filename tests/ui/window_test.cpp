@@ -1,0 +1,223 @@
+// The window as it opens: place, size, font, colours, icon and the opening state.
+#include <QApplication>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "probe.h"
+#include "ui/resultsmodel.h"
+
+class WindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensWithCaptionPlaceAndClientSize();
+    void controlsSitWhereTheirTwipsPlaceThem_data();
+    void controlsSitWhereTheirTwipsPlaceThem();
+    void resizingMovesNothing();
+    void opensInTheDefaultState();
+    void gridOpensWithHeaderRowOverOneEmptyRow();
+    void oneFontServesEveryControl();
+    void labelsPaintBackgroundUnlessTransparent();
+    void coloursComeFromThePalettesRoles();
+    void hasAnIconOfItsOwn();
+    void closingEndsTheEventLoop();
+};
+
+void WindowTest::opensWithCaptionPlaceAndClientSize() {
+    frmtussle window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tussle Game"));
+    QCOMPARE(window.logicalDpiX(), 96);
+    // 2025, 1260, 9210 x 8325 twips at 15 twips a pixel.
+    QCOMPARE(window.geometry(), QRect(135, 84, 614, 555));
+    QVERIFY(window.layout() == nullptr);
+}
+
+void WindowTest::controlsSitWhereTheirTwipsPlaceThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("pixels");
+    // Relative to the parent; twips / 15 at 96 dpi.
+    QTest::newRow("Framatrix") << "Framatrix" << QRect(8, 0, 321, 233);
+    QTest::newRow("cmdstart") << "cmdstart" << QRect(480, 200, 97, 33);
+    QTest::newRow("grdresults") << "grdresults" << QRect(8, 360, 601, 185);
+    QTest::newRow("Frapop") << "Frapop" << QRect(328, 240, 281, 113);
+    QTest::newRow("cbohawkset2") << "cbohawkset2" << QRect(64, 16, 49, 21);
+    QTest::newRow("Chkretaliate") << "Chkretaliate" << QRect(8, 88, 113, 17);
+    QTest::newRow("lbltotalretal") << "lbltotalretal" << QRect(104, 64, 89, 17);
+    QTest::newRow("lblr4c4") << "lblr4c4" << QRect(256, 192, 41, 17);
+    QTest::newRow("lblretaliate2") << "lblretaliate2" << QRect(16, 152, 57, 17);
+    // Lines: both end points are drawn.
+    QTest::newRow("Line1") << "Line1" << QRect(QPoint(80, 56), QPoint(192, 56));
+    QTest::newRow("Line2") << "Line2" << QRect(QPoint(80, 56), QPoint(80, 136));
+    QTest::newRow("Line13") << "Line13" << QRect(QPoint(80, 176), QPoint(248, 176));
+    QTest::newRow("Line24") << "Line24" << QRect(QPoint(304, 56), QPoint(304, 216));
+}
+
+void WindowTest::controlsSitWhereTheirTwipsPlaceThem() {
+    QFETCH(QString, name);
+    QFETCH(QRect, pixels);
+    frmtussle window;
+    const QWidget* control = window.control(qPrintable(name));
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), pixels);
+}
+
+void WindowTest::resizingMovesNothing() {
+    frmtussle window;
+    probe::show(window);
+    QMap<QString, QRect> before;
+    for (const QWidget* w : window.findChildren<QWidget*>()) before.insert(w->objectName(), w->geometry());
+    window.resize(1000, 900);
+    QTest::qWait(10);
+    window.showMaximized();
+    QTest::qWait(10);
+    window.resize(300, 200);
+    QTest::qWait(10);
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        QCOMPARE(w->geometry(), before.value(w->objectName()));
+    }
+}
+
+void WindowTest::opensInTheDefaultState() {
+    frmtussle window;
+    probe::show(window);
+    struct Expect {
+        const char* list;
+        const char* text;
+        bool enabled;
+        const char* label;
+    };
+    const Expect lists[] = {
+        {"cbohawkset1", "50", true, "lblhawkset1"},       {"cbodoveset1", "50", true, "lbldoveset1"},
+        {"cbobullyset1", "0", false, "lblbullyset1"},     {"cboretaliateset1", "0", false, "lblretaliateset1"},
+        {"cbohawkset2", "50", false, "lblhawkset2"},      {"cbodoveset2", "50", false, "lbldoveset2"},
+        {"cbobullyset2", "0", false, "lblbullyset2"},     {"cboretaliateset2", "0", false, "lblretaliateset2"},
+        {"cbosurviverate", "100", true, nullptr},         {"cbodeath", "-100", true, nullptr},
+        {"cboturns", "200", true, nullptr},               {"cbomutate", "0.", true, nullptr},
+    };
+    for (const Expect& e : lists) {
+        QCOMPARE(probe::text(window, e.list), QString::fromLatin1(e.text));
+        QCOMPARE(probe::enabled(window, e.list), e.enabled);
+        if (e.label) {
+            QCOMPARE(probe::grey(window, e.label), !e.enabled);
+            QCOMPARE(probe::buttontext(window, e.label), e.enabled);
+        }
+    }
+    QVERIFY(probe::grey(window, "Frapop2"));
+    QVERIFY(probe::buttontext(window, "Frapop1"));
+    QVERIFY(probe::button(window, "Opt1pop")->isChecked());
+    QVERIFY(!probe::button(window, "Opt2pop")->isChecked());
+    QVERIFY(!probe::button(window, "Chkbully")->isChecked());
+    QVERIFY(!probe::button(window, "Chkretaliate")->isChecked());
+
+    const QStringList matrix{"Line1",   "Line2",   "Line3",   "Line4",   "Line5",    "Line6",   "lbldove1",
+                             "lbldove2", "lblhawk1", "lblhawk2", "lblr1c1", "lblr1c2", "lblr2c1", "lblr2c2"};
+    QStringList sorted = matrix;
+    sorted.sort();
+    QCOMPARE(probe::shownmatrix(window), sorted);
+
+    for (const char* value : {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"}) {
+        QVERIFY(probe::text(window, value).isEmpty());
+        QVERIFY(probe::shown(window, value));
+    }
+    for (const char* title : {"lbltotalhawk", "lbltotaldove", "lbltotalbully", "lbltotalretal", "lblgrowth1", "lblgrowth2"})
+        QVERIFY(probe::shown(window, title));
+    QCOMPARE(QApplication::focusWidget(), window.control("cmdstart"));
+}
+
+void WindowTest::gridOpensWithHeaderRowOverOneEmptyRow() {
+    frmtussle window;
+    probe::show(window);
+    auto* grid = window.control<QTableView>("grdresults");
+    QCOMPARE(probe::gridrows(window), 2);
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(grid->model()->columnCount(), 11);
+    const QStringList headers{"Turn #",   "%Hawk(1)", "%Dove(1)",       "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
+                              "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1",    "Pop. 2"};
+    const int widths[] = {570, 820, 805, 730, 1070, 820, 805, 730, 1070, 550, 550};
+    int total = 0;
+    for (int c = 0; c < 11; ++c) {
+        QCOMPARE(grid->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString(), headers[c]);
+        QVERIFY(probe::cell(window, 1, c).isEmpty());
+        QCOMPARE(grid->columnWidth(c), qRound(widths[c] / 15.0));
+        total += grid->columnWidth(c);
+    }
+    QVERIFY(total < grid->viewport()->width());
+    QVERIFY(grid->verticalHeader()->isHidden());
+    QVERIFY(!grid->horizontalHeader()->isHidden());
+    QCOMPARE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(!(grid->model()->flags(grid->model()->index(0, 0)) & Qt::ItemIsEditable));
+}
+
+void WindowTest::oneFontServesEveryControl() {
+    frmtussle window;
+    const QFontInfo info(window.font());
+    QVERIFY2(info.family() == QLatin1String("MS Sans Serif") || info.family() == QLatin1String("Liberation Sans"),
+             qPrintable(info.family()));
+    QVERIFY(!info.bold());
+    QVERIFY(!info.italic());
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        QCOMPARE(QFontInfo(w->font()).family(), info.family());
+        QCOMPARE(QFontInfo(w->font()).pixelSize(), info.pixelSize());
+    }
+}
+
+void WindowTest::labelsPaintBackgroundUnlessTransparent() {
+    frmtussle window;
+    const QStringList transparent{"lbltotalbully", "lbltotalretal", "lblr1c3b",  "lblr2c3b",      "lblr3c1b",
+                                  "lblr3c2b",      "lblr3c3b",      "lblr1c3r",  "lblr2c3r",      "lblr3c1r",
+                                  "lblr3c2r",      "lblr3c3r",      "lblhawk1",  "lbldove1",      "lblbully1",
+                                  "lblretaliate1", "lblretaliate3", "lblhawk2",  "lbldove2",      "lblbully2",
+                                  "lblretaliate2"};
+    const QStringList bordered{"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1",
+                               "lblgrowthvar2"};
+    const auto labels = window.findChildren<QLabel*>();
+    QCOMPARE(labels.size(), 57);
+    for (const QLabel* label : labels) {
+        const QString name = label->objectName();
+        QCOMPARE(label->autoFillBackground(), !transparent.contains(name));
+        if (bordered.contains(name)) {
+            QCOMPARE(label->frameShape(), QFrame::Panel);
+            QCOMPARE(label->frameShadow(), QFrame::Sunken);
+            QCOMPARE(label->lineWidth(), 1);
+        } else {
+            QCOMPARE(label->frameShape(), QFrame::NoFrame);
+        }
+    }
+}
+
+void WindowTest::coloursComeFromThePalettesRoles() {
+    frmtussle window;
+    const QPalette system = QApplication::palette();
+    QCOMPARE(window.palette().color(QPalette::Window), system.color(QPalette::Button));
+    QCOMPARE(window.palette().color(QPalette::WindowText), system.color(QPalette::ButtonText));
+    auto* list = window.control<QComboBox>("cboturns");
+    QCOMPARE(list->palette().color(QPalette::Active, QPalette::Button), system.color(QPalette::Base));
+    auto* grid = window.control<QTableView>("grdresults");
+    QCOMPARE(grid->palette().color(QPalette::Base), system.color(QPalette::Base));
+    QCOMPARE(grid->horizontalHeader()->palette().color(QPalette::Button), system.color(QPalette::Button));
+    QVERIFY(system.color(QPalette::Disabled, QPalette::ButtonText) != system.color(QPalette::ButtonText));
+}
+
+void WindowTest::hasAnIconOfItsOwn() {
+    frmtussle window;
+    QVERIFY(!window.windowIcon().isNull());
+    const QPixmap pixmap = window.windowIcon().pixmap(32, 32);
+    QVERIFY(!pixmap.isNull());
+    QCOMPARE(pixmap.size(), QSize(32, 32));
+}
+
+void WindowTest::closingEndsTheEventLoop() {
+    auto* window = new frmtussle;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    probe::show(*window);
+    QTimer::singleShot(0, window, &QWidget::close);
+    QCOMPARE(QApplication::exec(), 0);
+}
+
+QTEST_MAIN(WindowTest)
+#include "window_test.moc"
