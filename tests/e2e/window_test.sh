@@ -1,0 +1,45 @@
+#!/bin/sh
+# Runs the built program under an X server of its own and drives it from
+# outside, as a user would: the window opens at its place and size, Alt+S
+# fills the grid, and closing the window ends the program with exit code 0.
+# Usage: window_test.sh PROGRAM X11CLOSE
+set -eu
+[ "$#" -eq 2 ] || { echo "usage: $0 PROGRAM X11CLOSE" >&2; exit 2; }
+. "$(dirname "$0")/xsession.sh"
+
+# Client area 9210 x 8325 twips at 2025, 1260; the grid at 120, 5400,
+# 9015 x 2775.
+width=614 height=555 left=135 top=84
+grid=601x185+8+360
+
+startxsession
+startprogram "$1"
+
+info=$(xwininfo -id "$win")
+field() { printf '%s\n' "$info" | sed -n "s/^ *$1: *\(-\{0,1\}[0-9][0-9]*\).*/\1/p"; }
+size="$(field Width)x$(field Height)"
+[ "$size" = "${width}x${height}" ] || fail "client size is $size, not ${width}x${height}"
+place="$(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y')"
+[ "$place" = "$left,$top" ] || fail "client area at $place, not $left,$top"
+
+shot() { import -window "$win" -crop "$grid" +repage ppm:"$xs_tmp/$1.ppm"; }
+# A painted grid holds text, so more than two colours, and the same picture
+# twice in a row. The window has the focus by now, so it is painted as the
+# active window in both pictures that are compared.
+painted() {
+    shot a && sleep 0.2 && shot b || return 1
+    cmp -s "$xs_tmp/a.ppm" "$xs_tmp/b.ppm" && [ "$(identify -format '%k' "$xs_tmp/a.ppm")" -gt 2 ]
+}
+within 100 painted || fail "the grid was not painted within 10 s"
+
+# Sent as a user's keys are, to the window that has the keyboard focus.
+xdotool key --clearmodifiers alt+s
+changed() {
+    running || fail "the program ended after Alt+S"
+    shot after && ! cmp -s "$xs_tmp/a.ppm" "$xs_tmp/after.ppm"
+}
+within 300 changed || fail "the grid did not change within 30 s of Alt+S"
+
+closeprogram "$2"
+[ "$exitcode" -eq 0 ] || fail "the program ended with exit code $exitcode"
+echo "PASS: window ${size} at ${place}, Alt+S changed the grid, closed with exit code 0"

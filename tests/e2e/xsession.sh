@@ -1,0 +1,92 @@
+# Sourced by the end-to-end test and scripts/screenshot: starts an X server of
+# our own, starts the program on it and finds its window, closes it the way a
+# user does. Cleans up on exit whatever it started.
+# The caller sets -eu; after startprogram, $win is the window's id.
+
+xs_tmp=$(mktemp -d)
+xs_server=""
+xs_program=""
+win=""
+
+xs_cleanup() {
+    if [ -n "$xs_program" ]; then kill -9 "$xs_program" 2>/dev/null || true; fi
+    if [ -n "$xs_server" ]; then kill "$xs_server" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$xs_tmp"
+}
+trap xs_cleanup EXIT
+trap 'exit 1' HUP INT TERM
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$xs_tmp/program.log" ]; then
+        echo "--- program output:" >&2
+        cat "$xs_tmp/program.log" >&2
+    fi
+    exit 1
+}
+
+# Retries the command after $1 every tenth of a second, at most $1 times.
+within() {
+    xs_tries=$1
+    shift
+    while ! "$@"; do
+        xs_tries=$((xs_tries - 1))
+        [ "$xs_tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+xs_serverready() {
+    kill -0 "$xs_server" 2>/dev/null || fail "Xvfb ended: $(cat "$xs_tmp/xvfb.log")"
+    grep -q '^[0-9][0-9]*$' "$xs_tmp/display"
+}
+
+# A screen at 96 dpi, where 15 twips make a pixel. -displayfd picks a free
+# display and writes its number once the server takes connections, so
+# sessions running side by side never share one.
+startxsession() {
+    for xs_tool in Xvfb xdotool xwininfo import identify; do
+        command -v "$xs_tool" >/dev/null || fail "$xs_tool is not installed (scripts/deps installs it)"
+    done
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+        3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
+    xs_server=$!
+    within 300 xs_serverready || fail "Xvfb did not start within 30 s"
+    DISPLAY=:$(cat "$xs_tmp/display")
+    export DISPLAY
+    # Nothing from the caller's desktop: no scaling, no session bus (libdbus
+    # would try to start one on the X server, and leaks when that fails).
+    unset XAUTHORITY QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS QT_AUTO_SCREEN_SCALE_FACTOR \
+        QT_ENABLE_HIGHDPI_SCALING QT_FONT_DPI QT_QPA_PLATFORMTHEME WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$xs_tmp/no-bus"
+    mkdir -m 700 "$xs_tmp/runtime"
+    export XDG_RUNTIME_DIR="$xs_tmp/runtime"
+}
+
+running() { kill -0 "$xs_program" 2>/dev/null; }
+
+xs_findwindow() {
+    running || fail "the program ended before its window showed"
+    win=$(xdotool search --onlyvisible --name '^Tussle Game$' 2>/dev/null | head -n 1)
+    [ -n "$win" ]
+}
+
+# Starts PROGRAM and waits for its window "Tussle Game", which it focuses.
+startprogram() {
+    "$1" >"$xs_tmp/program.log" 2>&1 &
+    xs_program=$!
+    within 300 xs_findwindow || fail "no window titled \"Tussle Game\" within 30 s"
+    xdotool windowfocus --sync "$win"
+}
+
+# Asks the window to close with X11CLOSE ($1); sets $exitcode once the
+# program has ended.
+closeprogram() {
+    "$1" "$win" || fail "could not ask the window to close"
+    within 300 eval '! running' || fail "the program still runs 30 s after its window was closed"
+    exitcode=0
+    wait "$xs_program" || exitcode=$?
+    xs_program=""
+}
