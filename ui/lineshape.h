@@ -1,4 +1,4 @@
-// A straight line one pixel wide, in the palette's window-text colour.
+// A straight line one pixel wide, in the desktop's window-text colour.
 #pragma once
 
 #include <QWidget>

@@ -17,6 +17,8 @@ QColor greytext() { return QApplication::palette().color(QPalette::Disabled, QPa
 
 QColor buttontext() { return QApplication::palette().color(QPalette::Active, QPalette::ButtonText); }
 
+QColor windowtext() { return QApplication::palette().color(QPalette::Active, QPalette::WindowText); }
+
 void applywindowcolours(QWidget& window) {
     QPalette palette = window.palette();
     for (QPalette::ColorGroup group : allgroups) {

@@ -11,6 +11,8 @@ namespace tussle::ui {
 // Disabled text: marks a setting that takes no part.
 QColor greytext();
 QColor buttontext();
+// The desktop's window text, which the window's own palette gives over to button text.
+QColor windowtext();
 
 // Button face and button text for the window, its frames and labels.
 void applywindowcolours(QWidget& window);

@@ -10,6 +10,7 @@
 
 #include "probe.h"
 #include "ui/resultsmodel.h"
+#include "ui/syscolours.h"
 
 class WindowTest : public QObject {
     Q_OBJECT
@@ -23,6 +24,7 @@ private slots:
     void oneFontServesEveryControl();
     void labelsPaintBackgroundUnlessTransparent();
     void coloursComeFromThePalettesRoles();
+    void everyRoleKeepsToItsOwnColour();
     void hasAnIconOfItsOwn();
     void closingEndsTheEventLoop();
 };
@@ -201,6 +203,47 @@ void WindowTest::coloursComeFromThePalettesRoles() {
     QCOMPARE(grid->palette().color(QPalette::Base), system.color(QPalette::Base));
     QCOMPARE(grid->horizontalHeader()->palette().color(QPalette::Button), system.color(QPalette::Button));
     QVERIFY(system.color(QPalette::Disabled, QPalette::ButtonText) != system.color(QPalette::ButtonText));
+}
+
+// The default palette gives several roles one colour; here each role has its
+// own, so a control painted from the wrong role shows.
+void WindowTest::everyRoleKeepsToItsOwnColour() {
+    const QPalette saved = QApplication::palette();
+    QPalette system = saved;
+    const QColor window(0x10, 0x10, 0x10), windowtext(0xc0, 0x20, 0x20), face(0x30, 0x60, 0x30),
+        facetext(0x20, 0x20, 0xc0), base(0xf0, 0xf0, 0xa0), text(0x60, 0x00, 0x60), grey(0x90, 0x90, 0x90);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        system.setColor(group, QPalette::Window, window);
+        system.setColor(group, QPalette::WindowText, windowtext);
+        system.setColor(group, QPalette::Button, face);
+        system.setColor(group, QPalette::ButtonText, group == QPalette::Disabled ? grey : facetext);
+        system.setColor(group, QPalette::Base, base);
+        system.setColor(group, QPalette::Text, text);
+    }
+    QApplication::setPalette(system);
+    {
+        frmtussle form;
+        probe::show(form);
+        QCOMPARE(form.palette().color(QPalette::Window), face);
+        QCOMPARE(form.palette().color(QPalette::WindowText), facetext);
+        QVERIFY(probe::buttontext(form, "lblhawkset1"));
+        QCOMPARE(tussle::ui::textcolour(*form.control("lblhawkset1")), facetext);
+        QCOMPARE(tussle::ui::textcolour(*form.control("lblbullyset1")), grey);
+        QCOMPARE(tussle::ui::textcolour(*form.control("Frapop2")), grey);
+        QCOMPARE(form.control("cboturns")->palette().color(QPalette::Active, QPalette::Button), base);
+        QCOMPARE(form.control("grdresults")->palette().color(QPalette::Base), base);
+
+        const QImage picture = form.grab().toImage();
+        // The client area between the frames is button face.
+        QCOMPARE(picture.pixelColor(form.width() - 2, form.height() - 2), face);
+        // Lines are drawn in the window-text colour, not the button text of the captions.
+        for (const char* name : {"Line1", "Line2"}) {
+            const QWidget* line = form.control(name);
+            const QPoint middle = line->mapTo(&form, line->rect().center());
+            QVERIFY2(picture.pixelColor(middle) == windowtext, name);
+        }
+    }
+    QApplication::setPalette(saved);
 }
 
 void WindowTest::hasAnIconOfItsOwn() {
