@@ -205,7 +205,9 @@ void frmtussle::cmddefault_Click() {
 }
 
 void frmtussle::gridheaders() {
-    // Row 0 is the grid's header row, always in view; no current row to move.
+    // Row 0, the header row, becomes current: no cell of the rows stays current
+    // or selected. The header row is always in view, so nothing scrolls.
+    control<QTableView>("grdresults")->setCurrentIndex(QModelIndex());
     ResultsModel* model = resultsmodel();
     for (int c = 0; c < tussle::resultscolumns; ++c) {
         const std::string_view header = tussle::resultsheaders[static_cast<std::size_t>(c)];
