@@ -1,5 +1,6 @@
 // Thousands of random clicks and list choices; after each one the look must
-// follow the switches, and nothing may crash.
+// follow the switches, every list show what the user and the switches left in
+// it, and nothing may crash.
 #include <QTest>
 #include <random>
 
@@ -83,6 +84,12 @@ void RandomActionsTest::lookFollowsTheSwitchesAfterEveryAction() {
     std::mt19937 random(seed);
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
 
+    // What every list should show: a user's choice stays until Default, or until
+    // a click on a strategy box finds its strategy unticked.
+    QMap<QString, QString> texts;
+    for (const char* name : lists) texts.insert(name, probe::text(window, name));
+    const QMap<QString, QString> defaults = texts;
+
     bool fresh = true;
     int runs = 0;
     for (int action = 0; action < 2500; ++action) {
@@ -91,7 +98,14 @@ void RandomActionsTest::lookFollowsTheSwitchesAfterEveryAction() {
         if (kind < 45) {
             const char* name = switches[pick(4)];
             probe::click(window, name);
-            if (name[0] == 'C') fresh = true;
+            if (name[0] == 'C') {
+                fresh = true;
+                for (const Strategy& st : strategies) {
+                    if (probe::button(window, st.box)->isChecked()) continue;
+                    texts[st.list1] = QStringLiteral("0");
+                    texts[st.list2] = QStringLiteral("0");
+                }
+            }
             did = QStringLiteral("click %1").arg(name);
         } else if (kind < 90) {
             const char* name = lists[pick(12)];
@@ -100,10 +114,12 @@ void RandomActionsTest::lookFollowsTheSwitchesAfterEveryAction() {
             // Short runs: the first five numbers of turns.
             const int entry = pick(std::string_view(name) == "cboturns" ? 5 : list->count());
             list->setCurrentIndex(entry);
+            texts[name] = list->currentText();
             did = QStringLiteral("choose %1 in %2").arg(list->currentText(), name);
         } else if (kind < 95) {
             probe::click(window, "cmddefault");
             fresh = false;
+            texts = defaults;
             did = "click cmddefault";
         } else {
             const int turns = probe::text(window, "cboturns").toInt();
@@ -114,7 +130,11 @@ void RandomActionsTest::lookFollowsTheSwitchesAfterEveryAction() {
             if (probe::cell(window, 0, 0) != "Turn #" || probe::cell(window, turns, 0) != QString::number(turns))
                 QFAIL(qPrintable(QStringLiteral("action %1: grid rows' texts").arg(action)));
         }
-        const QString fault = checklook(window, fresh);
+        QString fault = checklook(window, fresh);
+        for (const char* name : lists) {
+            if (fault.isEmpty() && probe::text(window, name) != texts.value(name))
+                fault = QStringLiteral("%1 shows %2, expected %3").arg(name, probe::text(window, name), texts.value(name));
+        }
         if (!fault.isEmpty()) QFAIL(qPrintable(QStringLiteral("action %1 (%2): %3").arg(action).arg(did, fault)));
     }
     QVERIFY(runs > 50);

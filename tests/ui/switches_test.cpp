@@ -60,6 +60,7 @@ private slots:
     void untickingBullyLeavesRetaliatorThird();
     void untickingResetsPopulation2ListInOnePopulation();
     void tickingAgainShowsZero();
+    void tickedStrategiesKeepTheirCounts();
     void onePopulationKeepsPopulation2Counts();
     void clickingTheSelectedOptionChangesNothing();
     void selectingOnePopulationByProgramAppliesItsLook();
@@ -164,6 +165,44 @@ void SwitchesTest::tickingAgainShowsZero() {
     probe::click(window, "Chkbully");
     QCOMPARE(probe::text(window, "cbobullyset1"), QStringLiteral("0"));
     QVERIFY(probe::enabled(window, "cbobullyset1"));
+}
+
+// Every case leaves the lists of a ticked strategy at their counts, the
+// population 2 list that one population leaves disabled included.
+void SwitchesTest::tickedStrategiesKeepTheirCounts() {
+    frmtussle window;
+    probe::show(window);
+    probe::click(window, "Opt2pop");
+    probe::click(window, "Chkbully");
+    probe::choose(window, "cbobullyset1", "12");
+    probe::choose(window, "cbobullyset2", "7");
+    probe::click(window, "Chkretaliate");  // both
+    probe::choose(window, "cboretaliateset1", "30");
+    probe::choose(window, "cboretaliateset2", "40");
+    probe::click(window, "Opt1pop");
+    probe::click(window, "Chkbully");  // Retaliator only, in one population
+    QCOMPARE(probe::text(window, "cboretaliateset1"), QStringLiteral("30"));
+    QCOMPARE(probe::text(window, "cboretaliateset2"), QStringLiteral("40"));
+    QVERIFY(!probe::enabled(window, "cboretaliateset2"));
+    QVERIFY(probe::grey(window, "lblretaliateset2"));
+    probe::click(window, "Chkbully");  // both again; Bully back at 0
+    QCOMPARE(probe::text(window, "cbobullyset1"), QStringLiteral("0"));
+    probe::choose(window, "cbobullyset1", "5");
+    probe::click(window, "Chkretaliate");  // Bully only
+    QCOMPARE(probe::text(window, "cbobullyset1"), QStringLiteral("5"));
+    probe::click(window, "Opt2pop");
+    QCOMPARE(probe::text(window, "cbobullyset2"), QStringLiteral("0"));
+    checklook(window, true, true, false);
+
+    probe::click(window, "Chkretaliate");  // both, in two populations
+    probe::choose(window, "cboretaliateset2", "9");
+    probe::choose(window, "cbobullyset2", "8");
+    probe::click(window, "Opt1pop");
+    probe::click(window, "Opt2pop");
+    QCOMPARE(probe::text(window, "cbobullyset1"), QStringLiteral("5"));
+    QCOMPARE(probe::text(window, "cbobullyset2"), QStringLiteral("8"));
+    QCOMPARE(probe::text(window, "cboretaliateset2"), QStringLiteral("9"));
+    checklook(window, true, true, true);
 }
 
 void SwitchesTest::onePopulationKeepsPopulation2Counts() {
