@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -18,6 +19,7 @@ private slots:
     void opensWithCaptionPlaceAndClientSize();
     void controlsSitWhereTheirTwipsPlaceThem_data();
     void controlsSitWhereTheirTwipsPlaceThem();
+    void layoutKeepsItsRules();
     void resizingMovesNothing();
     void opensInTheDefaultState();
     void gridOpensWithHeaderRowOverOneEmptyRow();
@@ -65,6 +67,95 @@ void WindowTest::controlsSitWhereTheirTwipsPlaceThem() {
     const QWidget* control = window.control(qPrintable(name));
     QVERIFY(control);
     QCOMPARE(control->geometry(), pixels);
+}
+
+// The rules the layout follows, in pixels at 96 dpi (every place and size is a
+// whole number of pixels there): a typo in one control's row breaks one of them.
+void WindowTest::layoutKeepsItsRules() {
+    frmtussle window;
+    const auto box = [&](const QString& name) {
+        const QWidget* w = window.control(qPrintable(name));
+        if (!w) qFatal("no control %s", qPrintable(name));
+        return w->geometry();
+    };
+    const auto parentname = [&](const QString& name) {
+        return window.control(qPrintable(name))->parentWidget()->objectName();
+    };
+
+    // Frames, the commands and the grid in the client area; everything else in a frame.
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || w->parentWidget() == nullptr) continue;
+        if (w->parentWidget() != &window && !w->parentWidget()->objectName().startsWith(QLatin1String("Fra")) &&
+            !w->parentWidget()->objectName().startsWith(QLatin1String("fra")))
+            continue;  // the inner parts of a control
+        const bool toplevel = name.startsWith(QLatin1String("Fra")) || name.startsWith(QLatin1String("fra")) ||
+                              name.startsWith(QLatin1String("cmd")) || name == QLatin1String("grdresults");
+        QVERIFY2((w->parentWidget() == &window) == toplevel, qPrintable(name));
+    }
+
+    // Each count list has its label at its top, ending 105 twips (7 pixels) to its left.
+    for (const char* population : {"1", "2"}) {
+        for (const char* strategy : {"hawk", "dove", "bully", "retaliate"}) {
+            const QString list = QStringLiteral("cbo%1set%2").arg(strategy, population);
+            const QString label = QStringLiteral("lbl%1set%2").arg(strategy, population);
+            QCOMPARE(parentname(list), QStringLiteral("Frapop%1").arg(population));
+            QCOMPARE(parentname(label), parentname(list));
+            QCOMPARE(box(label).top(), box(list).top());
+            QCOMPARE(box(label).x() + box(label).width() + 7, box(list).x());
+            QCOMPARE(box(list).size(), QSize(49, 21));
+        }
+    }
+
+    // Matrix cells: row r, column c at 1320 + 840 (c - 1), 1080 + 600 (r - 1), 615 x 255.
+    int cells = 0;
+    for (const QLabel* label : window.control("Framatrix")->findChildren<QLabel*>()) {
+        const QString name = label->objectName();
+        static const QRegularExpression cellname(QStringLiteral("^lblr\\dc\\d[br]?$"));
+        if (!cellname.match(name).hasMatch()) continue;
+        ++cells;
+        const int r = name.mid(4, 1).toInt(), c = name.mid(6, 1).toInt();
+        QCOMPARE(label->geometry(), QRect(88 + 56 * (c - 1), 72 + 40 * (r - 1), 41, 17));
+        const bool third = name.endsWith('b') || name.endsWith('r');
+        // Two sets for the third row and column; the fourth's cells are single.
+        QCOMPARE(third, (r == 3 || c == 3) && r < 4 && c < 4);
+        QCOMPARE(label->autoFillBackground(), !third);
+        QVERIFY(label->alignment() & Qt::AlignHCenter);
+    }
+    QCOMPARE(cells, 21);
+
+    // Lines run along the column lines x = 1200 ... 4560 and the row lines
+    // y = 840 ... 3240, from one crossing to another.
+    const QList<int> columnlines{80, 136, 192, 248, 304}, rowlines{56, 96, 136, 176, 216};
+    for (int n = 1; n <= 24; ++n) {
+        const QString name = QStringLiteral("Line%1").arg(n);
+        const QRect line = box(name);
+        QCOMPARE(parentname(name), QStringLiteral("Framatrix"));
+        QVERIFY2(line.width() == 1 || line.height() == 1, qPrintable(name));
+        QVERIFY2(columnlines.contains(line.left()) && columnlines.contains(line.right()), qPrintable(name));
+        QVERIFY2(rowlines.contains(line.top()) && rowlines.contains(line.bottom()), qPrintable(name));
+    }
+
+    // Row headers end at x = 1095, level with their row's cells; column headers
+    // stand at y = 600 and reach over the top line, level with their column.
+    const std::pair<const char*, int> rowheaders[] = {{"lblhawk2", 1}, {"lbldove2", 2}, {"lblbully2", 3},
+                                                      {"lblretaliate2", 3}, {"lblretaliate4", 4}};
+    for (const auto& [name, row] : rowheaders) {
+        const QRect header = box(name);
+        QCOMPARE(header.x() + header.width(), 73);
+        QCOMPARE(header.top(), 72 + 40 * (row - 1));
+        QVERIFY(window.control<QLabel>(name)->alignment() & Qt::AlignRight);
+    }
+    const std::pair<const char*, int> columnheaders[] = {{"lblhawk1", 1}, {"lbldove1", 2}, {"lblbully1", 3},
+                                                         {"lblretaliate1", 3}, {"lblretaliate3", 4}};
+    for (const auto& [name, column] : columnheaders) {
+        const QRect header = box(name);
+        QCOMPARE(header.top(), 40);
+        QCOMPARE(header.bottom(), 56);
+        QCOMPARE(header.left(), columnlines[column - 1]);
+        QVERIFY(!window.control<QLabel>(name)->autoFillBackground());
+        QVERIFY(window.control<QLabel>(name)->alignment() & Qt::AlignHCenter);
+    }
 }
 
 void WindowTest::resizingMovesNothing() {
