@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "probe.h"
+#include "sim/payoff.h"
 #include "ui/resultsmodel.h"
 #include "ui/syscolours.h"
 
@@ -20,6 +21,8 @@ private slots:
     void controlsSitWhereTheirTwipsPlaceThem_data();
     void controlsSitWhereTheirTwipsPlaceThem();
     void layoutKeepsItsRules();
+    void captionsReadExactly();
+    void matrixCellsShowThePayoffTable();
     void resizingMovesNothing();
     void opensInTheDefaultState();
     void gridOpensWithHeaderRowOverOneEmptyRow();
@@ -156,6 +159,68 @@ void WindowTest::layoutKeepsItsRules() {
         QVERIFY(!window.control<QLabel>(name)->autoFillBackground());
         QVERIFY(window.control<QLabel>(name)->alignment() & Qt::AlignHCenter);
     }
+}
+
+// Odd spellings included: "Population1" beside "Population 1", "Pop.1" beside
+// "Pop. 2", "Simualtion".
+void WindowTest::captionsReadExactly() {
+    const QMap<QString, QString> captions{
+        {"Frapop1", "Population1"}, {"Frapop2", "Population2"}, {"cmddefault", "&Default"},
+        {"cmdstart", "&Start Simualtion"}, {"lblhawkset1", "Hawks"}, {"lbldoveset1", "Doves"},
+        {"lblbullyset1", "Bully"}, {"lblretaliateset1", "Retaliator"}, {"lblhawkset2", "Hawks"},
+        {"lbldoveset2", "Doves"}, {"lblbullyset2", "Bully"}, {"lblretaliateset2", "Retaliator"},
+        {"Opt1pop", "1 Population"}, {"Opt2pop", "2 Populations"}, {"Chkbully", "Bully Strategy"},
+        {"Chkretaliate", "Retaliator Strategy"}, {"lblsurviverate", "Reproduction Threshold"},
+        {"lbldeathrate", "Death Threshold"}, {"lblturns", "# of Turns"}, {"lblmutate", "Mutation %"},
+        {"lbltotalhawk", "Total Hawks"}, {"lbltotaldove", "Total Doves"}, {"lbltotalbully", "Total Bullies"},
+        {"lbltotalretal", "Total Retaliators"}, {"lblgrowth1", "Pop.1 Growth"}, {"lblgrowth2", "Pop. 2 Growth"},
+        {"lblpop1", "Population 1"}, {"lblpop2", "Population 2"}, {"lblhawk1", "Hawk"}, {"lbldove1", "Dove"},
+        {"lblbully1", "Bully"}, {"lblretaliate1", "Retaliator"}, {"lblretaliate3", "Retaliator"},
+        {"lblhawk2", "Hawk"}, {"lbldove2", "Dove"}, {"lblbully2", "Bully"}, {"lblretaliate2", "Retaliator"},
+        {"lblretaliate4", "Retaliator"}};
+    frmtussle window;
+    // The matrix cells are the payoff table's; every other caption is here.
+    static const QRegularExpression cellname(QStringLiteral("^lblr\\dc\\d[br]?$"));
+    QMap<QString, QString> shown;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        QString caption;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) caption = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) caption = button->text();
+        else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) caption = frame->title();
+        if (!caption.isEmpty() && !cellname.match(w->objectName()).hasMatch()) shown.insert(w->objectName(), caption);
+    }
+    QCOMPARE(shown, captions);
+    QCOMPARE(window.control<QGroupBox>("Framatrix")->title(), QString());
+    QCOMPARE(window.control<QGroupBox>("fraresults")->title(), QString());
+    QCOMPARE(window.control<QGroupBox>("Frapop")->title(), QString());
+}
+
+// Each cell reads "(row payoff,column payoff)" of the engine's table for its
+// row and column strategies: Bully third in the b cells and in a four by four
+// matrix, Retaliator third in the r cells and fourth.
+void WindowTest::matrixCellsShowThePayoffTable() {
+    frmtussle window;
+    using tussle::Strategy;
+    const auto strategyat = [](int place, QChar set) {
+        switch (place) {
+        case 1: return Strategy::Hawk;
+        case 2: return Strategy::Dove;
+        case 3: return set == 'r' ? Strategy::Retaliator : Strategy::Bully;
+        default: return Strategy::Retaliator;
+        }
+    };
+    int cells = 0;
+    for (const QLabel* label : window.control("Framatrix")->findChildren<QLabel*>()) {
+        static const QRegularExpression cellname(QStringLiteral("^lblr(\\d)c(\\d)([br]?)$"));
+        const auto match = cellname.match(label->objectName());
+        if (!match.hasMatch()) continue;
+        ++cells;
+        const QChar set = match.captured(3).isEmpty() ? QChar('b') : match.captured(3).at(0);
+        const tussle::Payoff payoff =
+            tussle::payoff(strategyat(match.captured(1).toInt(), set), strategyat(match.captured(2).toInt(), set));
+        QCOMPARE(label->text(), QStringLiteral("(%1,%2)").arg(payoff.row).arg(payoff.column));
+    }
+    QCOMPARE(cells, 21);
 }
 
 void WindowTest::resizingMovesNothing() {
