@@ -282,8 +282,14 @@ void WindowTest::opensInTheDefaultState() {
         QVERIFY(probe::text(window, value).isEmpty());
         QVERIFY(probe::shown(window, value));
     }
-    for (const char* title : {"lbltotalhawk", "lbltotaldove", "lbltotalbully", "lbltotalretal", "lblgrowth1", "lblgrowth2"})
-        QVERIFY(probe::shown(window, title));
+    // Outside the matrix every control opens shown.
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        const QWidget* parent = w->parentWidget();
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+        if (parent != &window && !qobject_cast<const QGroupBox*>(parent)) continue;
+        if (parent->objectName() == QLatin1String("Framatrix")) continue;
+        QVERIFY2(w->isVisibleTo(&window), qPrintable(w->objectName()));
+    }
     QCOMPARE(QApplication::focusWidget(), window.control("cmdstart"));
 }
 
@@ -333,10 +339,19 @@ void WindowTest::labelsPaintBackgroundUnlessTransparent() {
                                   "lblretaliate2"};
     const QStringList bordered{"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1",
                                "lblgrowthvar2"};
+    const QStringList left{"lblsurviverate", "lblpop1", "lblpop2"};
+    const QStringList right{"lblhawkset1", "lbldoveset1", "lblbullyset1", "lblretaliateset1", "lblhawkset2",
+                            "lbldoveset2", "lblbullyset2", "lblretaliateset2", "lblturns", "lblhawk2",
+                            "lbldove2", "lblbully2", "lblretaliate2", "lblretaliate4"};
     const auto labels = window.findChildren<QLabel*>();
     QCOMPARE(labels.size(), 57);
     for (const QLabel* label : labels) {
         const QString name = label->objectName();
+        const Qt::Alignment across = label->alignment() & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment expected = left.contains(name) ? Qt::AlignLeft
+                                       : right.contains(name) ? Qt::AlignRight
+                                                              : Qt::AlignHCenter;
+        QVERIFY2(across == expected, qPrintable(name));
         QCOMPARE(label->autoFillBackground(), !transparent.contains(name));
         if (bordered.contains(name)) {
             QCOMPARE(label->frameShape(), QFrame::Panel);
