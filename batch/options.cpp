@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-
+#include <unistd.h>
 
 namespace tussle::batch {
 
@@ -68,7 +68,7 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
     flags.push_back({"--stats", false, "", "", "Print statistics over the runs"});
     flags.push_back({"--theory", false, "", "", "Print the game theory of the strategies in play"});
-    flags.push_back({"--chart", true, "a file name ending in .svg or .png", "",
+    flags.push_back({"--chart", true, "a new or writable file ending in .svg or .png, in a folder that exists", "",
                      "Write a chart of the mean shares per turn"});
     return flags;
 }
@@ -300,6 +300,12 @@ ParseResult parseoptions(const std::vector<std::string>& args) {
         if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
             return refuse("--chart", "no such folder");
         }
+        // Found now rather than after the runs, so that a chart that cannot be
+        // written is refused before anything is printed.
+        if (std::filesystem::is_directory(file, error)) return refuse("--chart", "is a folder");
+        const bool exists = std::filesystem::exists(file, error);
+        const std::string target = exists ? file : folder.empty() ? std::string(".") : folder.string();
+        if (access(target.c_str(), exists ? W_OK : W_OK | X_OK) != 0) return refuse("--chart", "cannot be written");
         o.chart = file;
     }
     result.options = o;
