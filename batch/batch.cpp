@@ -71,6 +71,8 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
                     case OutputKind::Theory: break;
                     }
                 }
+                // On a terminal the lines must not start after the bar's text.
+                if (!text.empty()) bar.clear();
                 out << text;
                 text.clear();
                 checkwritten(out);
