@@ -149,11 +149,31 @@ std::string diagnose(const std::vector<std::string>& args, const std::vector<Fla
     return std::string(program) + ": " + fallback;
 }
 
-}  // namespace
+// Control characters of a value written as escapes, so that the error stays
+// one line and cannot drive the terminal: a line break reads \n.
+std::string oneline(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
-int defaultthreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
-ParseResult parseoptions(const std::vector<std::string>& args) {
+ParseResult parsearguments(const std::vector<std::string>& args) {
     const std::vector<Flag> flags = flagtable();
     CLI::App app{"Runs many seeded simulations of the Hawks and Doves contest and prints their results.\n"
                  "By default: CSV, one line per run.",
@@ -309,6 +329,16 @@ ParseResult parseoptions(const std::vector<std::string>& args) {
         o.chart = file;
     }
     result.options = o;
+    return result;
+}
+
+}  // namespace
+
+int defaultthreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+ParseResult parseoptions(const std::vector<std::string>& args) {
+    ParseResult result = parsearguments(args);
+    result.err = oneline(result.err);
     return result;
 }
 
