@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 
 #include "batch/chart.h"
 #include "batch/csv.h"
@@ -13,6 +14,17 @@
 #include "sim/random.h"
 
 namespace tussle::batch {
+
+namespace {
+
+constexpr const char* unwritten = "cannot write to standard output";
+
+// A full disk or a closed pipe must not pass for a finished batch.
+void checkwritten(std::ostream& out) {
+    if (!out.flush()) throw std::runtime_error(unwritten);
+}
+
+}  // namespace
 
 std::uint64_t clockseed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -26,7 +38,10 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
         if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
 
         if (options.output == OutputKind::Theory) out << theorytext(options.settings);
-        if (!needruns) return 0;
+        if (!needruns) {
+            checkwritten(out);
+            return 0;
+        }
 
         BatchPlan plan{options.settings, options.firstrun, options.runs, seed, options.threads,
                        options.output == OutputKind::Table};
@@ -56,8 +71,11 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
                     case OutputKind::Theory: break;
                     }
                 }
+                // On a terminal the lines must not start after the bar's text.
+                if (!text.empty()) bar.clear();
                 out << text;
                 text.clear();
+                checkwritten(out);
             },
             shares ? &*shares : nullptr, [&](long long done) { bar.update(done); });
         bar.finish();
@@ -73,7 +91,7 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             }
             out << text;
         }
-        out.flush();
+        checkwritten(out);
         if (shares) {
             writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
                        hawkdoveline(options.settings), options.chart);
@@ -87,7 +105,13 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
 
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressbar) {
     const ParseResult parsed = parseoptions(args);
-    out << parsed.out;
+    if (!parsed.out.empty()) {
+        out << parsed.out;
+        if (!out.flush()) {
+            err << "tussle-batch: " << unwritten << "\n";
+            return 1;
+        }
+    }
     if (!parsed.err.empty()) err << parsed.err << "\n";
     if (!parsed.options) return parsed.exitcode;
     return runprogram(*parsed.options, out, err, progressbar);

@@ -49,7 +49,7 @@ std::string populationtext(const SimulationSettings& s, int population) {
         const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
         if (n == 0) continue;
         if (!out.empty()) out += ", ";
-        out += std::to_string(n) + " " + plural[i];
+        out += std::to_string(n) + " " + (n == 1 ? std::string(strategyname(codeorder[i])) : plural[i]);
     }
     return out.empty() ? "no members" : out;
 }

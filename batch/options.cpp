@@ -9,7 +9,7 @@
 #include <set>
 #include <thread>
 
-
+#include <unistd.h>
 
 namespace tussle::batch {
 
@@ -68,7 +68,7 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
     flags.push_back({"--stats", false, "", "", "Print statistics over the runs"});
     flags.push_back({"--theory", false, "", "", "Print the game theory of the strategies in play"});
-    flags.push_back({"--chart", true, "a file name ending in .svg or .png", "",
+    flags.push_back({"--chart", true, "a new or writable file ending in .svg or .png, in a folder that exists", "",
                      "Write a chart of the mean shares per turn"});
     return flags;
 }
@@ -149,11 +149,31 @@ std::string diagnose(const std::vector<std::string>& args, const std::vector<Fla
     return std::string(program) + ": " + fallback;
 }
 
-}  // namespace
+// Control characters of a value written as escapes, so that the error stays
+// one line and cannot drive the terminal: a line break reads \n.
+std::string oneline(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
-int defaultthreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
-
-ParseResult parseoptions(const std::vector<std::string>& args) {
+ParseResult parsearguments(const std::vector<std::string>& args) {
     const std::vector<Flag> flags = flagtable();
     CLI::App app{"Runs many seeded simulations of the Hawks and Doves contest and prints their results.\n"
                  "By default: CSV, one line per run.",
@@ -300,9 +320,25 @@ ParseResult parseoptions(const std::vector<std::string>& args) {
         if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
             return refuse("--chart", "no such folder");
         }
+        // Found now rather than after the runs, so that a chart that cannot be
+        // written is refused before anything is printed.
+        if (std::filesystem::is_directory(file, error)) return refuse("--chart", "is a folder");
+        const bool exists = std::filesystem::exists(file, error);
+        const std::string target = exists ? file : folder.empty() ? std::string(".") : folder.string();
+        if (access(target.c_str(), exists ? W_OK : W_OK | X_OK) != 0) return refuse("--chart", "cannot be written");
         o.chart = file;
     }
     result.options = o;
+    return result;
+}
+
+}  // namespace
+
+int defaultthreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+ParseResult parseoptions(const std::vector<std::string>& args) {
+    ParseResult result = parsearguments(args);
+    result.err = oneline(result.err);
     return result;
 }
 

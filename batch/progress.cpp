@@ -9,7 +9,7 @@ namespace tussle::batch {
 ProgressBar::ProgressBar(bool enabled, long long total, std::FILE* out, std::chrono::milliseconds delay)
     : enabled_(enabled), total_(total), out_(out), delay_(delay) {}
 
-ProgressBar::~ProgressBar() { finish(); }
+ProgressBar::~ProgressBar() { clear(); }
 
 void ProgressBar::update(long long done) {
     if (!enabled_ || total_ <= 0) return;
@@ -23,7 +23,7 @@ void ProgressBar::update(long long done) {
     std::fflush(out_);
 }
 
-void ProgressBar::finish() {
+void ProgressBar::clear() {
     if (!shown_) return;
     std::fprintf(out_, "\r\033[K");
     std::fflush(out_);

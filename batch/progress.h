@@ -17,7 +17,10 @@ public:
     ProgressBar& operator=(const ProgressBar&) = delete;
 
     void update(long long done);
-    void finish();  // clears the bar's line
+    // Clears the bar's line, so that other output can start on a clean line;
+    // the next update draws the bar again.
+    void clear();
+    void finish() { clear(); }
 
 private:
     bool enabled_;

@@ -288,7 +288,11 @@ std::string answertext(const GameAnswer& answer) {
 std::string theorytext(const SimulationSettings& settings) {
     std::string out = answertext(analysegame(strategiesinplay(settings)));
     if (settings.mode == PopulationMode::TwoPopulations && !strategiesinplay(settings).empty()) {
-        out += "# With two populations these are the mixes at which both populations stand alike.\n";
+        // Between two populations a mixed equilibrium is never stable: a drift
+        // of one population away from it is not pushed back by the other.
+        out += "# With two populations these are the mixes at which both populations stand alike; the stability "
+               "marks hold for one population meeting itself, while between two populations no mix of two or more "
+               "strategies is evolutionarily stable.\n";
     }
     return out;
 }

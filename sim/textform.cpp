@@ -10,27 +10,33 @@ std::size_t writewhole(char* out, long long value) {
     return static_cast<std::size_t>(result.ptr - out);
 }
 
+// Wide enough for any 64-bit magnitude times 10000.
+__extension__ typedef unsigned __int128 widenumber;
+
 std::size_t writepercent(char* out, long long num, long long den) {
     if (den == 0) {
         out[0] = '\0';
         return 0;
     }
-    if (den < 0) {
-        num = -num;
-        den = -den;
-    }
-    const bool negative = num < 0;
-    const unsigned long long magnitude =
-        negative ? 0ULL - static_cast<unsigned long long>(num) : static_cast<unsigned long long>(num);
-    const unsigned long long divisor = static_cast<unsigned long long>(den);
-    // Shares and growths are quotients of 16-bit totals, far inside 64 bits.
-    const unsigned long long scaled = magnitude * 10000ULL;
-    unsigned long long hundredths = scaled / divisor;
+    // Magnitudes in unsigned arithmetic, so even the most negative value has one.
+    const auto magnitudeof = [](long long v) {
+        return v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    };
+    const bool negative = (num < 0) != (den < 0);
+    const unsigned long long divisor = magnitudeof(den);
+    const widenumber scaled = static_cast<widenumber>(magnitudeof(num)) * 10000U;
+    widenumber hundredths = scaled / divisor;
     if (2 * (scaled % divisor) >= divisor) ++hundredths;
 
     char* p = out;
     if (negative && hundredths != 0) *p++ = '-';
-    p = std::to_chars(p, out + textroom - 5, hundredths / 100).ptr;
+    // The whole percent can pass 64 bits (100 times the largest quotient).
+    char digits[textroom];
+    char* d = digits;
+    for (widenumber whole = hundredths / 100; d == digits || whole != 0; whole /= 10) {
+        *d++ = static_cast<char>('0' + static_cast<int>(whole % 10));
+    }
+    while (d != digits) *p++ = *--d;
     const auto cents = static_cast<char>(hundredths % 100);
     *p++ = '.';
     *p++ = static_cast<char>('0' + cents / 10);

@@ -110,6 +110,20 @@ TEST(Chart, UnwritableFileThrows) {
                  std::runtime_error);
 }
 
+TEST(Chart, TitleNamesTheSettings) {
+    SimulationSettings s;
+    s.initialcount[0] = {1, 2, 0, 0};
+    EXPECT_EQ(charttitle(s, 1, 0, 5),
+              "1 population: 1 Hawk, 2 Doves\n200 turns, reproduction 100, death -100, mutation 0%; 1 run, seed 5");
+    s.mode = PopulationMode::TwoPopulations;
+    s.bullyon = true;
+    s.initialcount = {{{0, 0, 1, 0}, {0, 0, 0, 0}}};
+    s.mutationrate = 0.05;
+    EXPECT_EQ(charttitle(s, 20, 40, 5),
+              "2 populations: 1 Bully and no members\n200 turns, reproduction 100, death -100, mutation 0.05%, "
+              "Bully on; 20 runs from run 40, seed 5");
+}
+
 TEST(Chart, HawkLineOnlyForOnePopulationOfHawksAndDoves) {
     SimulationSettings s;
     EXPECT_EQ(hawkdoveline(s), Rational(7, 12));

@@ -1,11 +1,13 @@
 // The built program, started as a user would start it.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,28 @@ TEST(Program, BadInputExitsWithCodeTwoAndWritesNothing) {
         EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << shown << ": " << o.err;
         EXPECT_FALSE(QFile::exists(chart)) << shown;
     }
+}
+
+// A chart file that cannot be written is bad input too: refused before any
+// run, so nothing reaches standard output.
+TEST(Program, UnwritableChartIsRefusedBeforeAnyOutput) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString directory = folder.filePath("folder.svg");
+    ASSERT_TRUE(QDir().mkdir(directory));
+    const std::pair<QString, const char*> cases[] = {
+        {directory, "is a folder"},
+        {QStringLiteral("/proc/self/chart.png"), "cannot be written"},
+    };
+    for (const auto& [chart, why] : cases) {
+        const Outcome o = run({"--seed", "1", "--runs", "3", "--chart", chart});
+        const std::string shown = chart.toStdString();
+        EXPECT_EQ(o.exitcode, 2) << shown;
+        EXPECT_TRUE(o.out.empty()) << shown << ": " << o.out;
+        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
+        EXPECT_NE(o.err.find("--chart " + shown + ": " + why), std::string::npos) << o.err;
+    }
+    EXPECT_TRUE(QDir(directory).isEmpty());
 }
 
 TEST(Program, HelpAndVersionExitWithZero) {

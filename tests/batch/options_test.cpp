@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,13 +136,18 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--runs 2 --runs 3", {"--runs", "more than once"}},
         {"--table --stats", {"--stats", "--table", "at most one"}},
         {"--theory --table", {"--table", "--theory"}},
+        // Control characters in a value are shown as escapes: still one line.
+        {"--mode 1\n2", {"--mode 1\\n2", "1 or 2"}},
+        {"--seed \x1b[31m", {"--seed \\x1b[31m", "0 to"}},
+        {"--fo\r\to", {"--fo\\r\\to", "unknown flag"}},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseoptions(split(c.line));
         EXPECT_FALSE(r.options.has_value()) << c.line;
         EXPECT_EQ(r.exitcode, 2) << c.line;
         EXPECT_TRUE(r.out.empty()) << c.line;
-        EXPECT_EQ(r.err.find('\n'), std::string::npos) << c.line;
+        EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end(), [](char ch) { return ch >= 0 && ch < 0x20; }))
+            << c.line;
         EXPECT_EQ(r.err.rfind("tussle-batch: ", 0), 0u) << r.err;
         for (const char* m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
     }

@@ -43,5 +43,30 @@ TEST(Progress, DrawsOnlyWhenEnabledAndSlow) {
     }
 }
 
+// Before other output goes to the same terminal the bar's line is cleared; the
+// next update draws it again, without waiting out the delay a second time.
+TEST(Progress, ClearedForOtherOutputThenDrawnAgain) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    {
+        ProgressBar bar(true, 100, file, std::chrono::milliseconds(0));
+        bar.clear();  // nothing drawn yet: nothing to clear
+        bar.update(10);
+        bar.clear();
+        bar.update(20);
+        bar.finish();
+    }
+    const std::string text = written(file);
+    std::fclose(file);
+    const std::string cleared = "\r\033[K";
+    const auto first = text.find(" 10% 10/100 runs");
+    const auto gap = text.find(cleared);
+    const auto second = text.find(" 20% 20/100 runs");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_LT(first, gap) << "nothing is cleared before the first bar";
+    EXPECT_LT(gap, second);
+    EXPECT_EQ(text.substr(text.size() - cleared.size()), cleared);
+}
+
 }  // namespace
 }  // namespace tussle::batch

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,25 @@ TEST(Runner, StatsLeadWithTheTheory) {
     }
     EXPECT_NE(o.out.find("\ngrowth2,0,,,,,,,\n"), std::string::npos) << "one population has no growth2";
     EXPECT_EQ(runwith({"--theory"}).out, theory);
+}
+
+// Standard output that takes nothing, as on a full disk.
+class FullDisk : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(Runner, OutputThatCannotBeWrittenIsAFailure) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--seed", "1", "--runs", "3"}, {"--seed", "1", "--table"}, {"--seed", "1", "--runs", "3", "--stats"},
+             {"--theory"}, {"--help"}, {"--version"}}) {
+        FullDisk full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(runmain(args, out, err, false), 1) << args[0];
+        EXPECT_EQ(err.str(), "tussle-batch: cannot write to standard output\n") << args[0];
+    }
 }
 
 }  // namespace

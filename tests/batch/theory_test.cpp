@@ -97,5 +97,19 @@ TEST(Theory, TextOfTheDefaultSettings) {
               "Dove 25/4 (6.25)\n");
 }
 
+// The marks are those of one population meeting itself; the text says that
+// between two populations a mixed equilibrium is not stable.
+TEST(Theory, TwoPopulationsAreWarnedOfMixedEquilibria) {
+    SimulationSettings s;
+    const std::string one = theorytext(s);
+    s.mode = PopulationMode::TwoPopulations;
+    const std::string two = theorytext(s);
+    EXPECT_EQ(two.rfind(one, 0), 0u);
+    EXPECT_EQ(two.substr(one.size()),
+              "# With two populations these are the mixes at which both populations stand alike; the stability "
+              "marks hold for one population meeting itself, while between two populations no mix of two or more "
+              "strategies is evolutionarily stable.\n");
+}
+
 }  // namespace
 }  // namespace tussle::batch

@@ -85,6 +85,21 @@ TEST(Run, ScriptedTwoPopulationRun) {
     EXPECT_EQ(result.summary.growth2, "0.00%");
 }
 
+// Within a turn: re-seed, then the row player from population 1 takes the first
+// number and the column player from population 2 the second.
+TEST(Run, RowPlayerTakesTheTurnsFirstNumber) {
+    SimulationSettings s = settingsof(PopulationMode::TwoPopulations, {{{1, 1, 0, 0}, {1, 1, 0, 0}}});
+    PopulationState pop1 = startpopulation(s, 1);
+    PopulationState pop2 = startpopulation(s, 2);
+    ScriptedRandom random({0.1f, 0.9f});  // below the Hawk share of 1/2, then above it
+    std::vector<int> reseeds;
+    random.onnext = [&](std::size_t) { reseeds.push_back(random.reseeds()); };
+    playturn(pop1, pop2, s, random);
+    EXPECT_EQ(reseeds, (std::vector<int>{1, 1}));
+    EXPECT_EQ(pop1.pool, (Pools{50, 0, 0, 0})) << "population 1's Hawk met population 2's Dove";
+    EXPECT_EQ(pop2.pool, (Pools{0, 0, 0, 0}));
+}
+
 // The last Hawk dies on turn 2; from then on there is nobody to draw, so no
 // numbers are taken, and every row is still written.
 TEST(Run, OnePopulationThatDiesOut) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <limits>
 #include <string>
 
 #include "sim/textform.h"
@@ -53,6 +54,36 @@ TEST(Percent, NaiveDoubleRoundingWouldDiffer) {
     std::snprintf(naive, sizeof naive, "%.4f", 3.0 / 160.0);
     ASSERT_STREQ(naive, "0.0187");
     EXPECT_EQ(percenttext(3, 160), "1.88%");
+}
+
+// Exact over the whole range of its arguments: the most negative values have
+// no negation in 64 bits, and 100 times a large quotient passes 64 bits.
+TEST(Percent, ExtremeArguments) {
+    constexpr long long most = std::numeric_limits<long long>::max();
+    constexpr long long least = std::numeric_limits<long long>::min();
+    const struct {
+        long long num;
+        long long den;
+        const char* text;
+    } cases[] = {
+        {least, 1, "-922337203685477580800.00%"},
+        {least, -1, "922337203685477580800.00%"},
+        {most, 1, "922337203685477580700.00%"},
+        {most, 3, "307445734561825860233.33%"},
+        {most, -most, "-100.00%"},
+        {least, least, "100.00%"},
+        {most, least, "-100.00%"},
+        {1, least, "0.00%"},
+        {-1, least, "0.00%"},
+        {least, 0, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(percenttext(c.num, c.den), c.text) << c.num << " / " << c.den;
+        char buffer[textroom];
+        const std::size_t n = writepercent(buffer, c.num, c.den);
+        EXPECT_LT(n, textroom);
+        EXPECT_EQ(std::string(buffer, n), c.text);
+    }
 }
 
 TEST(Percent, NeverNegativeZero) {
