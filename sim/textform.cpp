@@ -10,40 +10,71 @@ std::size_t writewhole(char* out, long long value) {
     return static_cast<std::size_t>(result.ptr - out);
 }
 
+namespace {
+
 // Wide enough for any 64-bit magnitude times 10000.
 __extension__ typedef unsigned __int128 widenumber;
 
-std::size_t writepercent(char* out, long long num, long long den) {
-    if (den == 0) {
-        out[0] = '\0';
-        return 0;
-    }
-    // Magnitudes in unsigned arithmetic, so even the most negative value has one.
-    const auto magnitudeof = [](long long v) {
-        return v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-    };
-    const bool negative = (num < 0) != (den < 0);
-    const unsigned long long divisor = magnitudeof(den);
-    const widenumber scaled = static_cast<widenumber>(magnitudeof(num)) * 10000U;
-    widenumber hundredths = scaled / divisor;
-    if (2 * (scaled % divisor) >= divisor) ++hundredths;
+unsigned long long magnitudeof(long long v) {
+    // In unsigned arithmetic, so even the most negative value has one.
+    return v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+}
 
-    char* p = out;
-    if (negative && hundredths != 0) *p++ = '-';
-    // The whole percent can pass 64 bits (100 times the largest quotient).
+// magnitude * 10000 / divisor, rounded half away from zero.
+template <class Number>
+Number roundedhundredths(unsigned long long magnitude, unsigned long long divisor) {
+    const Number scaled = static_cast<Number>(magnitude) * 10000U;
+    Number hundredths = scaled / divisor;
+    // The remainder is below divisor <= 2^63, so twice it still fits.
+    if (2 * static_cast<unsigned long long>(scaled % divisor) >= divisor) ++hundredths;
+    return hundredths;
+}
+
+char* writewholepercent(char* p, unsigned long long whole) {
+    return std::to_chars(p, p + textroom, whole).ptr;
+}
+
+// The whole percent can pass 64 bits (100 times the largest quotient).
+char* writewholepercent(char* p, widenumber whole) {
+    if (whole <= static_cast<widenumber>(~0ULL)) {
+        return writewholepercent(p, static_cast<unsigned long long>(whole));
+    }
     char digits[textroom];
     char* d = digits;
-    for (widenumber whole = hundredths / 100; d == digits || whole != 0; whole /= 10) {
-        *d++ = static_cast<char>('0' + static_cast<int>(whole % 10));
-    }
+    for (; whole != 0; whole /= 10) *d++ = static_cast<char>('0' + static_cast<int>(whole % 10));
     while (d != digits) *p++ = *--d;
-    const auto cents = static_cast<char>(hundredths % 100);
+    return p;
+}
+
+template <class Number>
+std::size_t writehundredths(char* out, bool negative, Number hundredths) {
+    char* p = out;
+    if (negative && hundredths != 0) *p++ = '-';
+    p = writewholepercent(p, hundredths / 100);
+    const auto cents = static_cast<int>(hundredths % 100);
     *p++ = '.';
     *p++ = static_cast<char>('0' + cents / 10);
     *p++ = static_cast<char>('0' + cents % 10);
     *p++ = '%';
     *p = '\0';
     return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+std::size_t writepercent(char* out, long long num, long long den) {
+    if (den == 0) {
+        out[0] = '\0';
+        return 0;
+    }
+    const bool negative = (num < 0) != (den < 0);
+    const unsigned long long magnitude = magnitudeof(num);
+    const unsigned long long divisor = magnitudeof(den);
+    // Every share and growth of a run takes the 64-bit path; 128 bits only for the rest.
+    if (magnitude <= ~0ULL / 10000U) {
+        return writehundredths(out, negative, roundedhundredths<unsigned long long>(magnitude, divisor));
+    }
+    return writehundredths(out, negative, roundedhundredths<widenumber>(magnitude, divisor));
 }
 
 std::string percenttext(long long num, long long den) {
