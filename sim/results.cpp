@@ -11,7 +11,7 @@ ResultsTable::ResultsTable(int rows)
     for (int c = 0; c < resultscolumns; ++c) setcell(0, c, resultsheaders[static_cast<std::size_t>(c)]);
 }
 
-const ResultsTable::Cell& ResultsTable::at(int row, int column) const {
+const CellText& ResultsTable::at(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= resultscolumns) {
         throw std::out_of_range("ResultsTable: no cell at row " + std::to_string(row) +
                                 ", column " + std::to_string(column));
@@ -19,20 +19,12 @@ const ResultsTable::Cell& ResultsTable::at(int row, int column) const {
     return cells_[static_cast<std::size_t>(row) * resultscolumns + static_cast<std::size_t>(column)];
 }
 
-ResultsTable::Cell& ResultsTable::at(int row, int column) {
-    return const_cast<Cell&>(static_cast<const ResultsTable&>(*this).at(row, column));
+CellText& ResultsTable::at(int row, int column) {
+    return const_cast<CellText&>(static_cast<const ResultsTable&>(*this).at(row, column));
 }
 
-std::string_view ResultsTable::cell(int row, int column) const {
-    const Cell& c = at(row, column);
-    return {c.text.data(), c.length};
-}
+std::string_view ResultsTable::cell(int row, int column) const { return at(row, column).view(); }
 
-void ResultsTable::setcell(int row, int column, std::string_view text) {
-    Cell& c = at(row, column);
-    const std::size_t n = std::min(text.size(), cellcapacity);
-    std::copy_n(text.data(), n, c.text.data());
-    c.length = static_cast<std::uint8_t>(n);
-}
+void ResultsTable::setcell(int row, int column, std::string_view text) { at(row, column).assign(text); }
 
 }  // namespace tussle

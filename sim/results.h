@@ -2,10 +2,11 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "sim/celltext.h"
 
 namespace tussle {
 
@@ -19,7 +20,7 @@ inline constexpr std::array<std::string_view, resultscolumns> resultsheaders{
 // block allocated with the table, so filling a cell never allocates.
 class ResultsTable {
 public:
-    static constexpr std::size_t cellcapacity = 15;
+    static constexpr std::size_t cellcapacity = CellText::capacity;
 
     ResultsTable() = default;
     explicit ResultsTable(int rows);  // header texts in row 0, every other cell empty
@@ -30,15 +31,11 @@ public:
     void setcell(int row, int column, std::string_view text);
 
 private:
-    struct Cell {
-        std::array<char, cellcapacity> text{};
-        std::uint8_t length = 0;
-    };
-    const Cell& at(int row, int column) const;
-    Cell& at(int row, int column);
+    const CellText& at(int row, int column) const;
+    CellText& at(int row, int column);
 
     int rows_ = 0;
-    std::vector<Cell> cells_;
+    std::vector<CellText> cells_;
 };
 
 // Empty text where a value has no meaning: growth2 of a one-population run,

@@ -7,13 +7,13 @@ namespace tussle::ui {
 ResultsModel::ResultsModel(int columns, QObject* parent)
     : QAbstractTableModel(parent), columns_(columns), cells_(static_cast<std::size_t>(columns)) {}
 
-ResultsModel::Cell& ResultsModel::at(int row, int column) {
+CellText& ResultsModel::at(int row, int column) {
     Q_ASSERT(row >= 0 && row < gridrows_ && column >= 0 && column < columns_);
     return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                   static_cast<std::size_t>(column)];
 }
 
-const ResultsModel::Cell& ResultsModel::at(int row, int column) const {
+const CellText& ResultsModel::at(int row, int column) const {
     return const_cast<ResultsModel*>(this)->at(row, column);
 }
 
@@ -27,17 +27,14 @@ void ResultsModel::setgridrows(int rows) {
 }
 
 void ResultsModel::clearcells() {
-    std::fill(cells_.begin(), cells_.end(), Cell{});
+    std::fill(cells_.begin(), cells_.end(), CellText{});
     emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
     if (gridrows_ > 1) emit dataChanged(index(0, 0), index(gridrows_ - 2, columns_ - 1));
 }
 
 void ResultsModel::setcell(int row, int column, QLatin1String text) {
     if (row < 0 || row >= gridrows_ || column < 0 || column >= columns_) return;
-    Cell& c = at(row, column);
-    const auto n = static_cast<std::size_t>(std::min<qsizetype>(text.size(), cellcapacity));
-    std::copy_n(text.data(), n, c.text.data());
-    c.length = static_cast<std::uint8_t>(n);
+    at(row, column).assign({text.data(), static_cast<std::size_t>(text.size())});
     tellchanged(row, column);
 }
 
@@ -82,8 +79,8 @@ void ResultsModel::endfill() {
 
 QString ResultsModel::cell(int row, int column) const {
     if (row < 0 || row >= gridrows_ || column < 0 || column >= columns_) return {};
-    const Cell& c = at(row, column);
-    return QString::fromLatin1(c.text.data(), c.length);
+    const std::string_view text = at(row, column).view();
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : gridrows_ - 1; }

@@ -5,16 +5,16 @@
 
 #include <QAbstractTableModel>
 #include <QLatin1String>
-#include <array>
-#include <cstdint>
 #include <vector>
+
+#include "sim/celltext.h"
 
 namespace tussle::ui {
 
 class ResultsModel final : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int cellcapacity = 15;  // longer texts are cut there
+    static constexpr int cellcapacity = static_cast<int>(CellText::capacity);  // longer texts are cut there
 
     ResultsModel(int columns, QObject* parent);
 
@@ -46,19 +46,15 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    struct Cell {
-        std::array<char, cellcapacity> text{};
-        std::uint8_t length = 0;
-    };
-    Cell& at(int row, int column);
-    const Cell& at(int row, int column) const;
+    CellText& at(int row, int column);
+    const CellText& at(int row, int column) const;
 
     void tellchanged(int row, int column);
     void endfill();
 
     int columns_;
     int gridrows_ = 1;
-    std::vector<Cell> cells_;
+    std::vector<CellText> cells_;
 
     // The block of cells set during a Fill, in grid rows; empty when top > bottom.
     bool filling_ = false;

@@ -1,0 +1,30 @@
+// One cell's text, held inline: a table of them is one block, and setting a
+// cell never allocates.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace tussle {
+
+class CellText {
+public:
+    // No header or result text is longer; longer texts are cut here.
+    static constexpr std::size_t capacity = 15;
+
+    std::string_view view() const { return {text_.data(), length_}; }
+    void assign(std::string_view text) {
+        const std::size_t n = std::min(text.size(), capacity);
+        std::copy_n(text.data(), n, text_.data());
+        length_ = static_cast<std::uint8_t>(n);
+    }
+
+private:
+    std::array<char, capacity> text_{};
+    std::uint8_t length_ = 0;
+};
+
+}  // namespace tussle
