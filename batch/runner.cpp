@@ -24,13 +24,21 @@ std::optional<double> fraction(long long num, long long den) {
 
 int countof(const PopulationState& p, Strategy s) { return p.count[static_cast<std::size_t>(slot(s))]; }
 
+// Members of a strategy, and all members, over the populations that take part.
+int members(const PopulationState& pop1, const PopulationState& pop2, bool both, Strategy s) {
+    return countof(pop1, s) + (both ? countof(pop2, s) : 0);
+}
+
+int everyone(const PopulationState& pop1, const PopulationState& pop2, bool both) {
+    return total(pop1) + (both ? total(pop2) : 0);
+}
+
 void recordshares(float* out, const PopulationState& pop1, const PopulationState& pop2, bool both,
                   const std::vector<Strategy>& strategies) {
-    const int all = total(pop1) + (both ? total(pop2) : 0);
+    const int all = everyone(pop1, pop2, both);
     for (std::size_t i = 0; i < strategies.size(); ++i) {
-        const int members = countof(pop1, strategies[i]) + (both ? countof(pop2, strategies[i]) : 0);
         out[i] = all == 0 ? std::numeric_limits<float>::quiet_NaN()
-                          : static_cast<float>(static_cast<double>(members) / all);
+                          : static_cast<float>(static_cast<double>(members(pop1, pop2, both, strategies[i])) / all);
     }
 }
 
@@ -101,22 +109,18 @@ RunRecord simulaterun(const SimulationSettings& settings, long long run, std::ui
     }
     if (wanttable) appendtable(record.table, table);
 
-    // The same quotients as the summary's texts, unrounded; a text the run
-    // leaves empty stays empty here.
-    const RunSummary summary = formsummary(pop1, pop2, settings);
-    const int all = total(pop1) + (both ? total(pop2) : 0);
-    const std::array<const std::string*, 4> texts{&summary.hawkshare, &summary.doveshare, &summary.bullyshare,
-                                                  &summary.retaliatorshare};
+    // The same quotients as the summary's texts, unrounded; empty where the
+    // text is: a total of 0, and growth2 of a one-population run.
+    const int all = everyone(pop1, pop2, both);
     for (Strategy s : codeorder) {
-        const auto i = static_cast<std::size_t>(slot(s));
-        if (!texts[i]->empty()) record.summary[i] = fraction(countof(pop1, s) + (both ? countof(pop2, s) : 0), all);
+        record.summary[static_cast<std::size_t>(slot(s))] = fraction(members(pop1, pop2, both, s), all);
     }
     const int final1 = total(pop1);
-    if (!summary.growth1.empty()) record.summary[4] = fraction(final1 - initialtotal(settings, 1), final1);
+    record.summary[4] = fraction(final1 - initialtotal(settings, 1), final1);
     record.totals[0] = final1;
     if (both) {
         const int final2 = total(pop2);
-        if (!summary.growth2.empty()) record.summary[5] = fraction(final2 - initialtotal(settings, 2), final2);
+        record.summary[5] = fraction(final2 - initialtotal(settings, 2), final2);
         record.totals[1] = final2;
     }
     return record;
