@@ -28,7 +28,8 @@ void checkwritten(std::ostream& out) {
 
 std::uint64_t clockseed() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return mix64(static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+    return mix64(
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
@@ -43,10 +44,12 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             return 0;
         }
 
-        BatchPlan plan{options.settings, options.firstrun, options.runs, seed, options.threads,
-                       options.output == OutputKind::Table};
+        BatchPlan plan{options.settings, options.firstrun,
+                       options.runs,     seed,
+                       options.threads,  options.output == OutputKind::Table};
         std::optional<ShareAggregate> shares;
-        if (!options.chart.empty()) shares.emplace(strategiesinplay(options.settings), options.settings.turns);
+        if (!options.chart.empty())
+            shares.emplace(strategiesinplay(options.settings), options.settings.turns);
 
         std::array<std::vector<double>, summarynames.size() + totalnames.size()> columns;
         std::string text;
@@ -58,17 +61,17 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             [&](const std::vector<RunRecord>& records) {
                 for (const RunRecord& r : records) {
                     switch (options.output) {
-                    case OutputKind::Runs: appendrunline(text, r); break;
-                    case OutputKind::Table: text += r.table; break;
-                    case OutputKind::Stats:
-                        for (std::size_t i = 0; i < r.summary.size(); ++i) {
-                            if (r.summary[i]) columns[i].push_back(*r.summary[i]);
-                        }
-                        for (std::size_t i = 0; i < r.totals.size(); ++i) {
-                            if (r.totals[i]) columns[r.summary.size() + i].push_back(*r.totals[i]);
-                        }
-                        break;
-                    case OutputKind::Theory: break;
+                        case OutputKind::Runs: appendrunline(text, r); break;
+                        case OutputKind::Table: text += r.table; break;
+                        case OutputKind::Stats:
+                            for (std::size_t i = 0; i < r.summary.size(); ++i) {
+                                if (r.summary[i]) columns[i].push_back(*r.summary[i]);
+                            }
+                            for (std::size_t i = 0; i < r.totals.size(); ++i) {
+                                if (r.totals[i]) columns[r.summary.size() + i].push_back(*r.totals[i]);
+                            }
+                            break;
+                        case OutputKind::Theory: break;
                     }
                 }
                 // On a terminal the lines must not start after the bar's text.
@@ -82,11 +85,12 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
 
         if (options.output == OutputKind::Stats) {
             text = theorytext(options.settings);
-            text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") + " from run " +
-                    std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
+            text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
+                    " from run " + std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
             text += std::string(statsheader) + "\n";
             for (std::size_t i = 0; i < columns.size(); ++i) {
-                const char* name = i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
+                const char* name =
+                    i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
                 appendstatsline(text, name, describe(std::move(columns[i])));
             }
             out << text;

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
-#include <QGraphicsScene>
 #include <QFile>
+#include <QGraphicsScene>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -34,16 +34,17 @@ void quietruntimewarning(QtMsgType type, const QMessageLogContext& context, cons
 
 QColor strategycolour(Strategy s) {
     switch (s) {
-    case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
-    case Strategy::Dove: return QColor(0x29, 0x80, 0xb9);
-    case Strategy::Bully: return QColor(0xe6, 0x7e, 0x22);
-    case Strategy::Retaliator: return QColor(0x27, 0xae, 0x60);
+        case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
+        case Strategy::Dove: return QColor(0x29, 0x80, 0xb9);
+        case Strategy::Bully: return QColor(0xe6, 0x7e, 0x22);
+        case Strategy::Retaliator: return QColor(0x27, 0xae, 0x60);
     }
     return Qt::black;
 }
 
 std::string populationtext(const SimulationSettings& s, int population) {
-    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies", "Retaliators"};
+    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies",
+                                                                   "Retaliators"};
     std::string out;
     for (std::size_t i = 0; i < strategycount; ++i) {
         const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
@@ -67,8 +68,9 @@ std::string charttitle(const SimulationSettings& s, long long runs, long long fi
     const bool both = s.mode == PopulationMode::TwoPopulations;
     std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
                              : "1 population: " + populationtext(s, 1);
-    title += "\n" + std::to_string(s.turns) + " turns, reproduction " + std::to_string(s.reproductionthreshold) +
-             ", death " + std::to_string(s.deaththreshold) + ", mutation " + ratetext(s.mutationrate) + "%";
+    title += "\n" + std::to_string(s.turns) + " turns, reproduction " +
+             std::to_string(s.reproductionthreshold) + ", death " + std::to_string(s.deaththreshold) +
+             ", mutation " + ratetext(s.mutationrate) + "%";
     if (s.bullyon) title += ", Bully on";
     if (s.retaliatoron) title += ", Retaliator on";
     title += "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs");
@@ -79,7 +81,8 @@ std::string charttitle(const SimulationSettings& s, long long runs, long long fi
 
 std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
     const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
-    if (settings.mode != PopulationMode::OnePopulation || strategiesinplay(settings) != hawkdove) return std::nullopt;
+    if (settings.mode != PopulationMode::OnePopulation || strategiesinplay(settings) != hawkdove)
+        return std::nullopt;
     for (const auto& e : analysegame(hawkdove).equilibria) {
         if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
     }
@@ -198,7 +201,8 @@ void writechart(const ShareBands& bands, const std::string& title, std::optional
         paint(painter);
         painter.end();
         QFile out(path);
-        written = out.open(QIODevice::WriteOnly) && out.write(buffer.data()) == buffer.data().size() && out.flush();
+        written =
+            out.open(QIODevice::WriteOnly) && out.write(buffer.data()) == buffer.data().size() && out.flush();
     } else {
         QImage image(chartsize, QImage::Format_ARGB32);
         image.fill(Qt::white);

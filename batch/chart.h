@@ -15,7 +15,8 @@
 
 namespace tussle::batch {
 
-std::string charttitle(const SimulationSettings& settings, long long runs, long long firstrun, std::uint64_t seed);
+std::string charttitle(const SimulationSettings& settings, long long runs, long long firstrun,
+                       std::uint64_t seed);
 
 // In one-population runs of Hawks and Doves only: the Hawk share at which
 // Hawks and Doves earn the same against the population, from the theory.

@@ -20,8 +20,8 @@ constexpr const char* program = "tussle-batch";
 struct Flag {
     const char* name;
     bool takesvalue;
-    std::string allowed;       // for the help and for error lines
-    std::string defaulttext;   // empty for output flags
+    std::string allowed;      // for the help and for error lines
+    std::string defaulttext;  // empty for output flags
     const char* purpose;
 };
 
@@ -34,10 +34,10 @@ std::string rangetext(const IntRange& r) {
 const std::array<const char*, 8> countflags{"--hawks1", "--doves1", "--bullies1", "--retaliators1",
                                             "--hawks2", "--doves2", "--bullies2", "--retaliators2"};
 const std::array<const char*, 8> countpurposes{
-    "Hawks at the start, population 1",       "Doves at the start, population 1",
-    "Bullies at the start, population 1",     "Retaliators at the start, population 1",
-    "Hawks at the start, population 2",       "Doves at the start, population 2",
-    "Bullies at the start, population 2",     "Retaliators at the start, population 2"};
+    "Hawks at the start, population 1",   "Doves at the start, population 1",
+    "Bullies at the start, population 1", "Retaliators at the start, population 1",
+    "Hawks at the start, population 2",   "Doves at the start, population 2",
+    "Bullies at the start, population 2", "Retaliators at the start, population 2"};
 
 std::vector<Flag> flagtable() {
     const SimulationSettings d;
@@ -53,9 +53,10 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--turns", true, rangetext(turnsrange), std::to_string(d.turns), "Turns per run"});
     flags.push_back({"--reproduction", true, rangetext(reproductionrange),
                      std::to_string(d.reproductionthreshold), "Reproduction threshold"});
-    flags.push_back({"--death", true, rangetext(deathrange), std::to_string(d.deaththreshold), "Death threshold"});
-    flags.push_back({"--mutation", true, "0 to 1 in steps of 0.05", "0",
-                     "Mutation rate, in percent per birth"});
+    flags.push_back(
+        {"--death", true, rangetext(deathrange), std::to_string(d.deaththreshold), "Death threshold"});
+    flags.push_back(
+        {"--mutation", true, "0 to 1 in steps of 0.05", "0", "Mutation rate, in percent per birth"});
     flags.push_back({"--bully", false, "", "off", "Switch on the Bully strategy"});
     flags.push_back({"--retaliator", false, "", "off", "Switch on the Retaliator strategy"});
     flags.push_back({"--runs", true, "1 to " + std::to_string(maxruns), "1", "Number of runs"});
@@ -64,11 +65,13 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--first-run", true, "0 to " + std::to_string(maxfirstrun), "0",
                      "Number of the first run, to compute one piece of a larger batch"});
     flags.push_back({"--threads", true, "1 to " + std::to_string(maxthreads),
-                     "every core (" + std::to_string(defaultthreads()) + ")", "Threads to spread the runs over"});
+                     "every core (" + std::to_string(defaultthreads()) + ")",
+                     "Threads to spread the runs over"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
     flags.push_back({"--stats", false, "", "", "Print statistics over the runs"});
     flags.push_back({"--theory", false, "", "", "Print the game theory of the strategies in play"});
-    flags.push_back({"--chart", true, "a new or writable file ending in .svg or .png, in a folder that exists", "",
+    flags.push_back({"--chart", true,
+                     "a new or writable file ending in .svg or .png, in a folder that exists", "",
                      "Write a chart of the mean shares per turn"});
     return flags;
 }
@@ -104,7 +107,8 @@ std::optional<int> mutationstep(const std::string& text) {
     if (!digits(whole) || !digits(part) || whole.size() > 3 || part.size() > 9) return std::nullopt;
     long long den = 1;
     for (std::size_t i = 0; i < part.size(); ++i) den *= 10;
-    const long long num = (whole.empty() ? 0 : std::stoll(whole)) * den + (part.empty() ? 0 : std::stoll(part));
+    const long long num =
+        (whole.empty() ? 0 : std::stoll(whole)) * den + (part.empty() ? 0 : std::stoll(part));
     if ((num * 20) % den != 0) return std::nullopt;
     const long long k = num * 20 / den;
     if (k > 20) return std::nullopt;
@@ -118,17 +122,21 @@ std::string diagnose(const std::vector<std::string>& args, const std::vector<Fla
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& token = args[i];
         if (token.size() > 1 && token[0] == '-' && token.rfind("--", 0) != 0) {
-            return std::string(program) + ": " + token + ": unknown flag; allowed: the flags listed by --help";
+            return std::string(program) + ": " + token +
+                   ": unknown flag; allowed: the flags listed by --help";
         }
         if (token.rfind("--", 0) != 0 || token == "--") {
-            return std::string(program) + ": " + token + ": unexpected argument; allowed: the flags listed by --help";
+            return std::string(program) + ": " + token +
+                   ": unexpected argument; allowed: the flags listed by --help";
         }
         const auto equals = token.find('=');
         const std::string name = token.substr(0, equals);
         const bool inlinevalue = equals != std::string::npos;
-        const auto flag = std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return name == f.name; });
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return name == f.name; });
         if (flag == flags.end() && name != "--help" && name != "--version") {
-            return std::string(program) + ": " + token + ": unknown flag; allowed: the flags listed by --help";
+            return std::string(program) + ": " + token +
+                   ": unknown flag; allowed: the flags listed by --help";
         }
         if (!seen.insert(name).second) {
             return std::string(program) + ": " + name + ": given more than once; allowed: once";
@@ -175,9 +183,10 @@ std::string oneline(const std::string& text) {
 
 ParseResult parsearguments(const std::vector<std::string>& args) {
     const std::vector<Flag> flags = flagtable();
-    CLI::App app{"Runs many seeded simulations of the Hawks and Doves contest and prints their results.\n"
-                 "By default: CSV, one line per run.",
-                 program};
+    CLI::App app{
+        "Runs many seeded simulations of the Hawks and Doves contest and prints their results.\n"
+        "By default: CSV, one line per run.",
+        program};
     app.get_formatter()->column_width(24);
     app.set_version_flag("--version", std::string(program) + " " + TUSSLE_BATCH_VERSION);
 
@@ -260,15 +269,17 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
         const bool bully = i % 4 == 2, retaliator = i % 4 == 3;
         if (*number != 0 && ((bully && !s.bullyon) || (retaliator && !s.retaliatoron))) {
             result.exitcode = 2;
-            result.err = badvalue(countflags[i], values[index(countflags[i])],
-                                  std::string("not allowed without ") + (bully ? "--bully" : "--retaliator"), "0");
+            result.err =
+                badvalue(countflags[i], values[index(countflags[i])],
+                         std::string("not allowed without ") + (bully ? "--bully" : "--retaliator"), "0");
             return result;
         }
         s.initialcount[i / 4][i % 4] = static_cast<int>(*number);
     }
     if (!whole("--turns", turnsrange.first, turnsrange.last, turnsrange.step)) return result;
     if (number) s.turns = static_cast<int>(*number);
-    if (!whole("--reproduction", reproductionrange.first, reproductionrange.last, reproductionrange.step)) return result;
+    if (!whole("--reproduction", reproductionrange.first, reproductionrange.last, reproductionrange.step))
+        return result;
     if (number) s.reproductionthreshold = static_cast<int>(*number);
     if (!whole("--death", deathrange.last, deathrange.first, -deathrange.step)) return result;
     if (number) s.deaththreshold = static_cast<int>(*number);
@@ -325,7 +336,8 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
         if (std::filesystem::is_directory(file, error)) return refuse("--chart", "is a folder");
         const bool exists = std::filesystem::exists(file, error);
         const std::string target = exists ? file : folder.empty() ? std::string(".") : folder.string();
-        if (access(target.c_str(), exists ? W_OK : W_OK | X_OK) != 0) return refuse("--chart", "cannot be written");
+        if (access(target.c_str(), exists ? W_OK : W_OK | X_OK) != 0)
+            return refuse("--chart", "cannot be written");
         o.chart = file;
     }
     result.options = o;

@@ -22,12 +22,8 @@ public:
     friend constexpr Rational operator-(Rational a, Rational b) {
         return {a.num_ * b.den_ - b.num_ * a.den_, a.den_ * b.den_};
     }
-    friend constexpr Rational operator*(Rational a, Rational b) {
-        return {a.num_ * b.num_, a.den_ * b.den_};
-    }
-    friend constexpr Rational operator/(Rational a, Rational b) {
-        return {a.num_ * b.den_, a.den_ * b.num_};
-    }
+    friend constexpr Rational operator*(Rational a, Rational b) { return {a.num_ * b.num_, a.den_ * b.den_}; }
+    friend constexpr Rational operator/(Rational a, Rational b) { return {a.num_ * b.den_, a.den_ * b.num_}; }
     constexpr Rational operator-() const { return {-num_, den_}; }
     Rational& operator+=(Rational b) { return *this = *this + b; }
     Rational& operator-=(Rational b) { return *this = *this - b; }

@@ -37,8 +37,10 @@ void recordshares(float* out, const PopulationState& pop1, const PopulationState
                   const std::vector<Strategy>& strategies) {
     const int all = everyone(pop1, pop2, both);
     for (std::size_t i = 0; i < strategies.size(); ++i) {
-        out[i] = all == 0 ? std::numeric_limits<float>::quiet_NaN()
-                          : static_cast<float>(static_cast<double>(members(pop1, pop2, both, strategies[i])) / all);
+        out[i] =
+            all == 0
+                ? std::numeric_limits<float>::quiet_NaN()
+                : static_cast<float>(static_cast<double>(members(pop1, pop2, both, strategies[i])) / all);
     }
 }
 
@@ -140,13 +142,15 @@ void runbatch(const BatchPlan& plan, const std::function<void(const std::vector<
     std::vector<RunRecord> records;
 
     for (long long start = 0; start < plan.runs; start += static_cast<long long>(wavesize)) {
-        const auto n = static_cast<std::size_t>(std::min<long long>(static_cast<long long>(wavesize), plan.runs - start));
+        const auto n = static_cast<std::size_t>(
+            std::min<long long>(static_cast<long long>(wavesize), plan.runs - start));
         records.assign(n, {});
         parallelfor(
             n, threads,
             [&](std::size_t i) {
-                records[i] = simulaterun(plan.settings, plan.firstrun + start + static_cast<long long>(i), plan.seed,
-                                         plan.table, shares ? buffer.data() + i * perrun : nullptr, strategies);
+                records[i] =
+                    simulaterun(plan.settings, plan.firstrun + start + static_cast<long long>(i), plan.seed,
+                                plan.table, shares ? buffer.data() + i * perrun : nullptr, strategies);
             },
             [&](std::size_t done) {
                 if (progress) progress(start + static_cast<long long>(done));
@@ -158,8 +162,10 @@ void runbatch(const BatchPlan& plan, const std::function<void(const std::vector<
             parallelfor(
                 static_cast<std::size_t>(pieces), threads,
                 [&](std::size_t piece) {
-                    const int from = 1 + static_cast<int>(static_cast<long long>(turns) * static_cast<long long>(piece) / pieces);
-                    const int to = 1 + static_cast<int>(static_cast<long long>(turns) * static_cast<long long>(piece + 1) / pieces);
+                    const int from = 1 + static_cast<int>(static_cast<long long>(turns) *
+                                                          static_cast<long long>(piece) / pieces);
+                    const int to = 1 + static_cast<int>(static_cast<long long>(turns) *
+                                                        static_cast<long long>(piece + 1) / pieces);
                     shares->add(buffer.data(), n, from, to);
                 },
                 nullptr);

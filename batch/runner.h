@@ -24,8 +24,8 @@ struct RunRecord {
     std::string table;                         // the results table as CSV, when asked for
 };
 
-inline constexpr std::array<const char*, 6> summarynames{
-    "hawkshare", "doveshare", "bullyshare", "retaliatorshare", "growth1", "growth2"};
+inline constexpr std::array<const char*, 6> summarynames{"hawkshare",       "doveshare", "bullyshare",
+                                                         "retaliatorshare", "growth1",   "growth2"};
 inline constexpr std::array<const char*, 2> totalnames{"total1", "total2"};
 
 // The seed of run `run` of the batch with seed `batchseed`: the same wherever

@@ -76,8 +76,8 @@ Statistics describe(std::vector<double> values) {
         for (double v : values) squares += (v - mean) * (v - mean);
         const double deviation = std::sqrt(squares / static_cast<double>(s.n - 1));
         s.deviation = deviation;
-        const double half = tquantile975(static_cast<long long>(s.n) - 1) * deviation /
-                            std::sqrt(static_cast<double>(s.n));
+        const double half =
+            tquantile975(static_cast<long long>(s.n) - 1) * deviation / std::sqrt(static_cast<double>(s.n));
         s.ciLow = mean - half;
         s.ciHigh = mean + half;
     }

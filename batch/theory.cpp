@@ -133,8 +133,8 @@ Stability stability(const Matrix& a, const std::vector<Rational>& p) {
 std::string decimaltext(Rational r) {
     if (r.den() == 1) return std::to_string(r.num());
     char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, r.value(),
-                                   std::chars_format::fixed, 4).ptr;
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, r.value(), std::chars_format::fixed, 4).ptr;
     std::string text(buffer, end);
     while (text.back() == '0') text.pop_back();
     if (text.back() == '.') text.pop_back();
@@ -261,15 +261,15 @@ std::string answertext(const GameAnswer& answer) {
     for (const auto& e : answer.equilibria) {
         out += "# " + mixtext(answer, e) + ": ";
         switch (e.stability) {
-        case Stability::EvolutionarilyStable: out += "evolutionarily stable"; break;
-        case Stability::NeutrallyStable:
-            out += "neutrally stable, not strictly";
-            if (!e.alternatives.empty()) {
-                out += " (" + namelist(e.alternatives, " and ") +
-                       (e.alternatives.size() == 1 ? " earns" : " earn") + " as much against it)";
-            }
-            break;
-        case Stability::Unstable: out += "unstable"; break;
+            case Stability::EvolutionarilyStable: out += "evolutionarily stable"; break;
+            case Stability::NeutrallyStable:
+                out += "neutrally stable, not strictly";
+                if (!e.alternatives.empty()) {
+                    out += " (" + namelist(e.alternatives, " and ") +
+                           (e.alternatives.size() == 1 ? " earns" : " earn") + " as much against it)";
+                }
+                break;
+            case Stability::Unstable: out += "unstable"; break;
         }
         out += "; payoffs:";
         for (std::size_t i = 0; i < e.payoff.size(); ++i) {
@@ -280,7 +280,8 @@ std::string answertext(const GameAnswer& answer) {
     }
     for (const auto& [i, j] : answer.continua) {
         out += "# Every mix between " + mixtext(answer, answer.equilibria[i]) + " and " +
-               mixtext(answer, answer.equilibria[j]) + " is an equilibrium too, so none of them is evolutionarily stable.\n";
+               mixtext(answer, answer.equilibria[j]) +
+               " is an equilibrium too, so none of them is evolutionarily stable.\n";
     }
     return out;
 }
@@ -290,9 +291,11 @@ std::string theorytext(const SimulationSettings& settings) {
     if (settings.mode == PopulationMode::TwoPopulations && !strategiesinplay(settings).empty()) {
         // Between two populations a mixed equilibrium is never stable: a drift
         // of one population away from it is not pushed back by the other.
-        out += "# With two populations these are the mixes at which both populations stand alike; the stability "
-               "marks hold for one population meeting itself, while between two populations no mix of two or more "
-               "strategies is evolutionarily stable.\n";
+        out +=
+            "# With two populations these are the mixes at which both populations stand alike; the stability "
+            "marks hold for one population meeting itself, while between two populations no mix of two or "
+            "more "
+            "strategies is evolutionarily stable.\n";
     }
     return out;
 }

@@ -16,8 +16,8 @@ namespace tussle::batch {
 enum class Stability { EvolutionarilyStable, NeutrallyStable, Unstable };
 
 struct Equilibrium {
-    std::vector<Rational> mix;         // share of each strategy of the game, in game order
-    std::vector<Rational> payoff;      // what each strategy earns against the mix
+    std::vector<Rational> mix;     // share of each strategy of the game, in game order
+    std::vector<Rational> payoff;  // what each strategy earns against the mix
     Stability stability = Stability::Unstable;
     std::vector<Strategy> alternatives;  // best replies the mix does not use
 };

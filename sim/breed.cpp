@@ -14,15 +14,15 @@ void mutate(Counts& count, const SimulationSettings& settings, RandomSource& ran
     const float x = random.next();
     if (!(x < mutationchance(settings))) return;
     const float y = random.next();
-    const Strategy mutant = y < 0.25f  ? Strategy::Dove
-                            : y < 0.5f ? Strategy::Hawk
+    const Strategy mutant = y < 0.25f   ? Strategy::Dove
+                            : y < 0.5f  ? Strategy::Hawk
                             : y < 0.75f ? Strategy::Bully
                                         : Strategy::Retaliator;
     ++at(count, mutant);
 }
 
-void birthtest(PopulationState& pop, Strategy s, const SimulationSettings& settings,
-               RandomSource& random, Mutation mutation) {
+void birthtest(PopulationState& pop, Strategy s, const SimulationSettings& settings, RandomSource& random,
+               Mutation mutation) {
     if (at(pop.pool, s) < settings.reproductionthreshold) return;
     ++at(pop.count, s);
     mutation(pop.count, settings, random);

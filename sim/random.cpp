@@ -8,8 +8,8 @@ namespace tussle {
 namespace {
 
 std::uint64_t systemclock() {
-    return static_cast<std::uint64_t>(
-        std::chrono::system_clock::now().time_since_epoch() / std::chrono::nanoseconds(1));
+    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
+                                      std::chrono::nanoseconds(1));
 }
 
 // New state and stream from the generator's own output and an outside value.

@@ -13,8 +13,8 @@ ResultsTable::ResultsTable(int rows)
 
 const CellText& ResultsTable::at(int row, int column) const {
     if (row < 0 || row >= rows_ || column < 0 || column >= resultscolumns) {
-        throw std::out_of_range("ResultsTable: no cell at row " + std::to_string(row) +
-                                ", column " + std::to_string(column));
+        throw std::out_of_range("ResultsTable: no cell at row " + std::to_string(row) + ", column " +
+                                std::to_string(column));
     }
     return cells_[static_cast<std::size_t>(row) * resultscolumns + static_cast<std::size_t>(column)];
 }

@@ -13,8 +13,8 @@ namespace tussle {
 inline constexpr int resultscolumns = 11;
 
 inline constexpr std::array<std::string_view, resultscolumns> resultsheaders{
-    "Turn #",   "%Hawk(1)", "%Dove(1)", "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
-    "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1", "Pop. 2"};
+    "Turn #",   "%Hawk(1)",  "%Dove(1)",       "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
+    "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1",    "Pop. 2"};
 
 // Row 0 is the header row, row t holds turn t. Cells are stored inline in one
 // block allocated with the table, so filling a cell never allocates.

@@ -10,9 +10,7 @@ namespace {
 
 bool twopopulations(const SimulationSettings& s) { return s.mode == PopulationMode::TwoPopulations; }
 
-int countof(const PopulationState& p, Strategy s) {
-    return p.count[static_cast<std::size_t>(slot(s))];
-}
+int countof(const PopulationState& p, Strategy s) { return p.count[static_cast<std::size_t>(slot(s))]; }
 
 void setpercent(ResultsTable& table, int row, int column, long long num, long long den) {
     char buffer[textroom];
@@ -55,8 +53,8 @@ void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSett
     }
 }
 
-void fillrow(ResultsTable& table, int turn, const PopulationState& pop1,
-             const PopulationState& pop2, const SimulationSettings& settings) {
+void fillrow(ResultsTable& table, int turn, const PopulationState& pop1, const PopulationState& pop2,
+             const SimulationSettings& settings) {
     setwhole(table, turn, 0, turn);
     setshare(table, turn, 1, pop1, Strategy::Hawk);
     setshare(table, turn, 2, pop1, Strategy::Dove);

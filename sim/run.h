@@ -25,8 +25,8 @@ RunResult runsimulation(const SimulationSettings& settings, RandomSource& random
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               RandomSource& random);
 // Writes row `turn` from the populations as they stand.
-void fillrow(ResultsTable& table, int turn, const PopulationState& pop1,
-             const PopulationState& pop2, const SimulationSettings& settings);
+void fillrow(ResultsTable& table, int turn, const PopulationState& pop1, const PopulationState& pop2,
+             const SimulationSettings& settings);
 RunSummary formsummary(const PopulationState& pop1, const PopulationState& pop2,
                        const SimulationSettings& settings);
 

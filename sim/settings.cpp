@@ -15,8 +15,7 @@ int initialtotal(const SimulationSettings& settings, int population) {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& field, const std::string& value,
-                         const std::string& allowed) {
+[[noreturn]] void refuse(const std::string& field, const std::string& value, const std::string& allowed) {
     throw std::invalid_argument(field + ": " + value + " is not allowed; allowed: " + allowed);
 }
 
@@ -45,8 +44,8 @@ std::string shortest(double value) {
 void validatesettings(const SimulationSettings& settings) {
     for (int p = 0; p < 2; ++p) {
         for (Strategy s : codeorder) {
-            const int value = settings.initialcount[static_cast<std::size_t>(p)]
-                                                   [static_cast<std::size_t>(slot(s))];
+            const int value =
+                settings.initialcount[static_cast<std::size_t>(p)][static_cast<std::size_t>(slot(s))];
             if (!countrange.contains(value)) {
                 refuse("initialcount of population " + std::to_string(p + 1) + ", " +
                            std::string(strategyname(s)),
@@ -61,10 +60,8 @@ void validatesettings(const SimulationSettings& settings) {
     bool rateallowed = false;
     for (int k = 0; k < mutationsteps; ++k) rateallowed |= settings.mutationrate == mutationrateat(k);
     if (!rateallowed) refuse("mutationrate", shortest(settings.mutationrate), "0 to 1 in steps of 0.05");
-    if (settings.mode != PopulationMode::OnePopulation &&
-        settings.mode != PopulationMode::TwoPopulations) {
-        refuse("mode", std::to_string(static_cast<int>(settings.mode)),
-               "OnePopulation, TwoPopulations");
+    if (settings.mode != PopulationMode::OnePopulation && settings.mode != PopulationMode::TwoPopulations) {
+        refuse("mode", std::to_string(static_cast<int>(settings.mode)), "OnePopulation, TwoPopulations");
     }
 }
 

@@ -13,18 +13,18 @@ enum class Strategy : std::int16_t { Hawk = 1, Dove = 2, Bully = 3, Retaliator =
 
 inline constexpr int strategycount = 4;
 
-inline constexpr std::array<Strategy, strategycount> codeorder{
-    Strategy::Hawk, Strategy::Dove, Strategy::Bully, Strategy::Retaliator};
+inline constexpr std::array<Strategy, strategycount> codeorder{Strategy::Hawk, Strategy::Dove,
+                                                               Strategy::Bully, Strategy::Retaliator};
 
 // Index 0..3 of a strategy in any per-strategy array.
 constexpr int slot(Strategy s) { return static_cast<int>(s) - 1; }
 
 constexpr std::string_view strategyname(Strategy s) {
     switch (s) {
-    case Strategy::Hawk: return "Hawk";
-    case Strategy::Dove: return "Dove";
-    case Strategy::Bully: return "Bully";
-    case Strategy::Retaliator: return "Retaliator";
+        case Strategy::Hawk: return "Hawk";
+        case Strategy::Dove: return "Dove";
+        case Strategy::Bully: return "Bully";
+        case Strategy::Retaliator: return "Retaliator";
     }
     return "";
 }

@@ -11,6 +11,7 @@ constexpr bool shown = true;
 constexpr bool hidden = false;
 
 // A line runs from (left, top) to (left + width, top + height).
+// clang-format off
 constexpr ControlRow rows[] = {
     // name               kind          parent        left   top  width height caption                  look                    laid out
     {"Framatrix",         Kind::Frame,  window,        120,    0, 4815, 3495, "",                        Plain,                  shown},
@@ -132,12 +133,13 @@ constexpr ControlRow rows[] = {
     {"lblretaliate2",     Kind::Label,  "Framatrix",   240, 2280,  855,  255, "Retaliator",              Right | Transparent,    hidden},
     {"lblretaliate4",     Kind::Label,  "Framatrix",   240, 2880,  855,  255, "Retaliator",              Right,                  hidden},
 };
+// clang-format on
 
 constexpr const char* tabs[] = {
-    "cmdstart",         "grdresults",   "cmddefault",   "Opt1pop",      "Opt2pop",
-    "Chkbully",         "Chkretaliate", "cboretaliateset1", "cbobullyset1", "cbodoveset1",
-    "cbohawkset1",      "cboretaliateset2", "cbobullyset2", "cbodoveset2", "cbohawkset2",
-    "cbosurviverate",   "cbodeath",     "cboturns",     "cbomutate",
+    "cmdstart",       "grdresults",       "cmddefault",       "Opt1pop",      "Opt2pop",
+    "Chkbully",       "Chkretaliate",     "cboretaliateset1", "cbobullyset1", "cbodoveset1",
+    "cbohawkset1",    "cboretaliateset2", "cbobullyset2",     "cbodoveset2",  "cbohawkset2",
+    "cbosurviverate", "cbodeath",         "cboturns",         "cbomutate",
 };
 
 }  // namespace

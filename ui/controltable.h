@@ -23,7 +23,7 @@ struct ControlRow {
     const char* parent;  // nullptr: the window's client area
     int left;            // twips, relative to the parent's top-left corner
     int top;
-    int width;   // a line has width 0 (vertical) or height 0 (horizontal)
+    int width;  // a line has width 0 (vertical) or height 0 (horizontal)
     int height;
     const char* caption;
     unsigned look;

@@ -110,21 +110,21 @@ void frmtussle::createcontrols() {
         QWidget* widget = nullptr;
         QRect box = twipsrect(*this, row.left, row.top, row.width, row.height);
         switch (row.kind) {
-        case Kind::Frame: widget = new FrameBox(caption, parent); break;
-        case Kind::Label: widget = makelabel(row, parent); break;
-        case Kind::List: widget = makelist(parent); break;
-        case Kind::Option: widget = new QRadioButton(caption, parent); break;
-        case Kind::Check: widget = new QCheckBox(caption, parent); break;
-        case Kind::Button: widget = new CommandButton(caption, parent); break;
-        case Kind::Grid: widget = makegrid(*this, parent); break;
-        case Kind::Line: {
-            // Both end points are pixels of the line.
-            widget = new LineShape(parent);
-            const QPoint from(twipsx(*this, row.left), twipsy(*this, row.top));
-            const QPoint to(twipsx(*this, row.left + row.width), twipsy(*this, row.top + row.height));
-            box = QRect(from, to);
-            break;
-        }
+            case Kind::Frame: widget = new FrameBox(caption, parent); break;
+            case Kind::Label: widget = makelabel(row, parent); break;
+            case Kind::List: widget = makelist(parent); break;
+            case Kind::Option: widget = new QRadioButton(caption, parent); break;
+            case Kind::Check: widget = new QCheckBox(caption, parent); break;
+            case Kind::Button: widget = new CommandButton(caption, parent); break;
+            case Kind::Grid: widget = makegrid(*this, parent); break;
+            case Kind::Line: {
+                // Both end points are pixels of the line.
+                widget = new LineShape(parent);
+                const QPoint from(twipsx(*this, row.left), twipsy(*this, row.top));
+                const QPoint to(twipsx(*this, row.left + row.width), twipsy(*this, row.top + row.height));
+                box = QRect(from, to);
+                break;
+            }
         }
         widget->setObjectName(QString::fromLatin1(row.name));
         widget->setGeometry(box);
@@ -147,9 +147,11 @@ bool frmtussle::focusNextPrevChild(bool next) {
     for (QWidget* w = current;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (w == current || w == nullptr) return false;
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() || !w->isVisibleTo(this))
+        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
+            !w->isVisibleTo(this))
             continue;
-        if (auto* option = qobject_cast<QRadioButton*>(w); option && option->autoExclusive() && !option->isChecked())
+        if (auto* option = qobject_cast<QRadioButton*>(w);
+            option && option->autoExclusive() && !option->isChecked())
             continue;
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;

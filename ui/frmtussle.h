@@ -10,9 +10,13 @@ class QComboBox;
 class QLabel;
 class QRadioButton;
 
-namespace tussle { struct SimulationSettings; }
+namespace tussle {
+struct SimulationSettings;
+}
 
-namespace tussle::ui { class ResultsModel; }
+namespace tussle::ui {
+class ResultsModel;
+}
 
 class frmtussle : public QWidget {
     Q_OBJECT

@@ -26,12 +26,9 @@ struct SummaryLabel {
 };
 
 constexpr SummaryLabel summarylabels[] = {
-    {"lblhawkvar", &tussle::RunSummary::hawkshare},
-    {"lbldovevar", &tussle::RunSummary::doveshare},
-    {"lblbullyvar", &tussle::RunSummary::bullyshare},
-    {"lblretalvar", &tussle::RunSummary::retaliatorshare},
-    {"lblgrowthvar1", &tussle::RunSummary::growth1},
-    {"lblgrowthvar2", &tussle::RunSummary::growth2},
+    {"lblhawkvar", &tussle::RunSummary::hawkshare},   {"lbldovevar", &tussle::RunSummary::doveshare},
+    {"lblbullyvar", &tussle::RunSummary::bullyshare}, {"lblretalvar", &tussle::RunSummary::retaliatorshare},
+    {"lblgrowthvar1", &tussle::RunSummary::growth1},  {"lblgrowthvar2", &tussle::RunSummary::growth2},
 };
 
 double number(const QComboBox* list) { return list->currentText().toDouble(); }

@@ -51,18 +51,18 @@ void frmtussle::Chkbully_Click() {
             auto* list = control<QComboBox>(entry.list);
             QWidget* label = control(entry.label);
             switch (entry.state) {
-            case ListState::Off:
-                list->setCurrentIndex(list->findText(QStringLiteral("0"), Qt::MatchExactly));
-                list->setEnabled(false);
-                settextcolour(*label, greytext());
-                break;
-            case ListState::OnInTwoPops:
-                if (!twopops) break;
-                [[fallthrough]];
-            case ListState::On:
-                list->setEnabled(true);
-                settextcolour(*label, buttontext());
-                break;
+                case ListState::Off:
+                    list->setCurrentIndex(list->findText(QStringLiteral("0"), Qt::MatchExactly));
+                    list->setEnabled(false);
+                    settextcolour(*label, greytext());
+                    break;
+                case ListState::OnInTwoPops:
+                    if (!twopops) break;
+                    [[fallthrough]];
+                case ListState::On:
+                    list->setEnabled(true);
+                    settextcolour(*label, buttontext());
+                    break;
             }
         }
         return;

@@ -14,9 +14,9 @@ constexpr WrittenColumn onepopulation[] = {
 };
 
 constexpr WrittenColumn twopopulations[] = {
-    {0, WrittenWhen::Always},       {1, WrittenWhen::Always},       {2, WrittenWhen::Always},
-    {3, WrittenWhen::BullyOn},      {7, WrittenWhen::BullyOn},      {4, WrittenWhen::RetaliatorOn},
-    {8, WrittenWhen::RetaliatorOn}, {5, WrittenWhen::Always},       {6, WrittenWhen::Always},
+    {0, WrittenWhen::Always},       {1, WrittenWhen::Always},  {2, WrittenWhen::Always},
+    {3, WrittenWhen::BullyOn},      {7, WrittenWhen::BullyOn}, {4, WrittenWhen::RetaliatorOn},
+    {8, WrittenWhen::RetaliatorOn}, {5, WrittenWhen::Always},  {6, WrittenWhen::Always},
     {9, WrittenWhen::Always},       {10, WrittenWhen::Always},
 };
 
@@ -31,9 +31,9 @@ std::span<const WrittenColumn> writtencolumns(PopulationMode mode) {
 
 bool written(const WrittenColumn& column, const SimulationSettings& settings) {
     switch (column.when) {
-    case WrittenWhen::Always: return true;
-    case WrittenWhen::BullyOn: return settings.bullyon;
-    case WrittenWhen::RetaliatorOn: return settings.retaliatoron;
+        case WrittenWhen::Always: return true;
+        case WrittenWhen::BullyOn: return settings.bullyon;
+        case WrittenWhen::RetaliatorOn: return settings.retaliatoron;
     }
     return false;
 }

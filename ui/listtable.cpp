@@ -26,17 +26,16 @@ QStringList mutation() {
 }
 
 constexpr ListFill fills[] = {
-    {"cbohawkset1", counts},      {"cbodoveset1", counts},          {"cbohawkset2", counts},
-    {"cbodoveset2", counts},      {"cbobullyset1", counts},         {"cboretaliateset1", counts},
-    {"cboretaliateset2", counts}, {"cbobullyset2", counts},         {"cboturns", turns},
-    {"cbosurviverate", reproduction}, {"cbodeath", death},          {"cbomutate", mutation},
+    {"cbohawkset1", counts},          {"cbodoveset1", counts},  {"cbohawkset2", counts},
+    {"cbodoveset2", counts},          {"cbobullyset1", counts}, {"cboretaliateset1", counts},
+    {"cboretaliateset2", counts},     {"cbobullyset2", counts}, {"cboturns", turns},
+    {"cbosurviverate", reproduction}, {"cbodeath", death},      {"cbomutate", mutation},
 };
 
 constexpr ListDefault defaults[] = {
-    {"cbosurviverate", "100"}, {"cbodeath", "-100"},      {"cbohawkset1", "50"},
-    {"cbodoveset1", "50"},     {"cbohawkset2", "50"},     {"cbodoveset2", "50"},
-    {"cbobullyset1", "0"},     {"cbobullyset2", "0"},     {"cboretaliateset1", "0"},
-    {"cboretaliateset2", "0"}, {"cboturns", "200"},       {"cbomutate", "0."},
+    {"cbosurviverate", "100"}, {"cbodeath", "-100"},      {"cbohawkset1", "50"}, {"cbodoveset1", "50"},
+    {"cbohawkset2", "50"},     {"cbodoveset2", "50"},     {"cbobullyset1", "0"}, {"cbobullyset2", "0"},
+    {"cboretaliateset1", "0"}, {"cboretaliateset2", "0"}, {"cboturns", "200"},   {"cbomutate", "0."},
 };
 
 }  // namespace

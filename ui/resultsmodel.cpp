@@ -74,7 +74,8 @@ void ResultsModel::endfill() {
     if (changedtop_ == 0) emit headerDataChanged(Qt::Horizontal, changedleft_, changedright_);
     const int top = std::max(changedtop_, 1);
     if (top <= changedbottom_)
-        emit dataChanged(index(top - 1, changedleft_), index(changedbottom_ - 1, changedright_), {Qt::DisplayRole});
+        emit dataChanged(index(top - 1, changedleft_), index(changedbottom_ - 1, changedright_),
+                         {Qt::DisplayRole});
 }
 
 QString ResultsModel::cell(int row, int column) const {

@@ -5,24 +5,21 @@ namespace tussle::ui {
 namespace {
 
 constexpr const char* bullyonly[] = {
-    "Line7",    "Line8",    "Line9",    "Line10",   "Line11",   "Line12",   "Line13",
-    "Line14",   "lblbully1", "lblbully2", "lblr1c3b", "lblr2c3b", "lblr3c3b", "lblr3c2b",
-    "lblr3c1b",
+    "Line7",     "Line8",     "Line9",    "Line10",   "Line11",   "Line12",   "Line13",   "Line14",
+    "lblbully1", "lblbully2", "lblr1c3b", "lblr2c3b", "lblr3c3b", "lblr3c2b", "lblr3c1b",
 };
 
 constexpr const char* both[] = {
-    "Line7",    "Line8",    "Line9",    "Line10",   "Line11",   "Line12",   "Line13",
-    "Line14",   "Line15",   "Line16",   "Line17",   "Line18",   "Line19",   "Line20",
-    "Line21",   "Line22",   "Line23",   "Line24",   "lblbully1", "lblbully2",
-    "lblretaliate3", "lblretaliate4", "lblr1c3b", "lblr2c3b", "lblr3c3b", "lblr3c2b",
-    "lblr3c1b", "lblr1c4",  "lblr2c4",  "lblr3c4",  "lblr4c4",  "lblr4c3",  "lblr4c2",
-    "lblr4c1",
+    "Line7",         "Line8",    "Line9",    "Line10",   "Line11",    "Line12",    "Line13",
+    "Line14",        "Line15",   "Line16",   "Line17",   "Line18",    "Line19",    "Line20",
+    "Line21",        "Line22",   "Line23",   "Line24",   "lblbully1", "lblbully2", "lblretaliate3",
+    "lblretaliate4", "lblr1c3b", "lblr2c3b", "lblr3c3b", "lblr3c2b",  "lblr3c1b",  "lblr1c4",
+    "lblr2c4",       "lblr3c4",  "lblr4c4",  "lblr4c3",  "lblr4c2",   "lblr4c1",
 };
 
 constexpr const char* retaliatoronly[] = {
-    "Line7",    "Line8",    "Line9",    "Line10",   "Line11",   "Line12",   "Line13",
-    "Line14",   "lblretaliate1", "lblretaliate2", "lblr1c3r", "lblr2c3r", "lblr3c3r",
-    "lblr3c2r", "lblr3c1r",
+    "Line7",         "Line8",         "Line9",    "Line10",   "Line11",   "Line12",   "Line13",   "Line14",
+    "lblretaliate1", "lblretaliate2", "lblr1c3r", "lblr2c3r", "lblr3c3r", "lblr3c2r", "lblr3c1r",
 };
 
 constexpr std::span<const char* const> neither{};
@@ -65,13 +62,12 @@ constexpr StrategyCase cases[] = {
 };
 
 constexpr const char* extras[] = {
-    "Line7",    "Line8",    "Line9",    "Line10",   "Line11",   "Line12",   "Line13",
-    "Line14",   "Line15",   "Line16",   "Line17",   "Line18",   "Line19",   "Line20",
-    "Line21",   "Line22",   "Line23",   "Line24",   "lblbully1", "lblbully2",
-    "lblretaliate1", "lblretaliate2", "lblretaliate3", "lblretaliate4", "lblr1c3b",
-    "lblr2c3b", "lblr3c3b", "lblr3c2b", "lblr3c1b", "lblr1c3r", "lblr2c3r", "lblr3c3r",
-    "lblr3c2r", "lblr3c1r", "lblr1c4",  "lblr2c4",  "lblr3c4",  "lblr4c4",  "lblr4c3",
-    "lblr4c2",  "lblr4c1",
+    "Line7",         "Line8",         "Line9",         "Line10",   "Line11",    "Line12",    "Line13",
+    "Line14",        "Line15",        "Line16",        "Line17",   "Line18",    "Line19",    "Line20",
+    "Line21",        "Line22",        "Line23",        "Line24",   "lblbully1", "lblbully2", "lblretaliate1",
+    "lblretaliate2", "lblretaliate3", "lblretaliate4", "lblr1c3b", "lblr2c3b",  "lblr3c3b",  "lblr3c2b",
+    "lblr3c1b",      "lblr1c3r",      "lblr2c3r",      "lblr3c3r", "lblr3c2r",  "lblr3c1r",  "lblr1c4",
+    "lblr2c4",       "lblr3c4",       "lblr4c4",       "lblr4c3",  "lblr4c2",   "lblr4c1",
 };
 
 }  // namespace

@@ -6,9 +6,9 @@
 namespace tussle::ui {
 
 enum class ListState {
-    Off,           // disabled, set to "0", label grey
-    On,            // enabled, label in button text
-    OnInTwoPops,   // as On in two-population mode; left as it is in one
+    Off,          // disabled, set to "0", label grey
+    On,           // enabled, label in button text
+    OnInTwoPops,  // as On in two-population mode; left as it is in one
 };
 
 struct ListLook {

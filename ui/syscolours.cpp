@@ -44,6 +44,8 @@ void settextcolour(QWidget& widget, const QColor& colour) {
     widget.setPalette(palette);
 }
 
-QColor textcolour(const QWidget& widget) { return widget.palette().color(QPalette::Active, QPalette::WindowText); }
+QColor textcolour(const QWidget& widget) {
+    return widget.palette().color(QPalette::Active, QPalette::WindowText);
+}
 
 }  // namespace tussle::ui

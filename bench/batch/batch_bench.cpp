@@ -32,13 +32,14 @@ void BM_Batch10000(benchmark::State& state) {
     const BatchPlan plan{largest(), 0, 10000, 1, threadsof(state), false};
     for (auto _ : state) {
         long long lines = 0;
-        runbatch(plan, [&](const std::vector<RunRecord>& wave) { lines += static_cast<long long>(wave.size()); },
-                 nullptr, nullptr);
+        runbatch(
+            plan, [&](const std::vector<RunRecord>& wave) { lines += static_cast<long long>(wave.size()); },
+            nullptr, nullptr);
         benchmark::DoNotOptimize(lines);
     }
     state.counters["threads"] = threadsof(state);
-    state.counters["runs/s"] = benchmark::Counter(10000.0 * static_cast<double>(state.iterations()),
-                                                  benchmark::Counter::kIsRate);
+    state.counters["runs/s"] =
+        benchmark::Counter(10000.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // With the chart's per-turn aggregates as well.
@@ -46,7 +47,8 @@ void BM_Batch10000Chart(benchmark::State& state) {
     const BatchPlan plan{largest(), 0, 10000, 1, threadsof(state), false};
     for (auto _ : state) {
         ShareAggregate shares(strategiesinplay(plan.settings), plan.settings.turns);
-        runbatch(plan, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
+        runbatch(
+            plan, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
         benchmark::DoNotOptimize(shares.bands());
     }
     state.counters["threads"] = threadsof(state);

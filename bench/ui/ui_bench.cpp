@@ -39,8 +39,8 @@ void setlargestrun(frmtussle& window) {
     control<QRadioButton>(window, "Opt2pop").click();
     control<QCheckBox>(window, "Chkbully").click();
     control<QCheckBox>(window, "Chkretaliate").click();
-    for (const char* list : {"cbohawkset1", "cbodoveset1", "cbobullyset1", "cboretaliateset1",
-                             "cbohawkset2", "cbodoveset2", "cbobullyset2", "cboretaliateset2"})
+    for (const char* list : {"cbohawkset1", "cbodoveset1", "cbobullyset1", "cboretaliateset1", "cbohawkset2",
+                             "cbodoveset2", "cbobullyset2", "cboretaliateset2"})
         choose(window, list, "50");
     choose(window, "cboturns", "3000");
     choose(window, "cbomutate", "1.");
@@ -71,12 +71,9 @@ bool filledforlargestrun(frmtussle& window, benchmark::State& state) {
         return false;
     }
     const QAbstractItemModel* grid = control<QTableView>(window, "grdresults").model();
-    const auto cell = [grid](int row, int column) {
-        return grid->data(grid->index(row, column)).toString();
-    };
-    if (grid->rowCount() != turns || cell(0, 0) != "1" ||
-        cell(turns - 1, 0) != QString::number(turns) || cell(turns - 1, 7).isEmpty() ||
-        cell(turns - 1, 8).isEmpty() || cell(turns - 1, 10).isEmpty()) {
+    const auto cell = [grid](int row, int column) { return grid->data(grid->index(row, column)).toString(); };
+    if (grid->rowCount() != turns || cell(0, 0) != "1" || cell(turns - 1, 0) != QString::number(turns) ||
+        cell(turns - 1, 7).isEmpty() || cell(turns - 1, 8).isEmpty() || cell(turns - 1, 10).isEmpty()) {
         state.SkipWithError("the grid does not hold a 3000-turn two-population run");
         return false;
     }

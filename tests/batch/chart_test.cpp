@@ -18,7 +18,8 @@ namespace {
 
 ShareBands bandsof(const SimulationSettings& settings, long long runs) {
     ShareAggregate shares(strategiesinplay(settings), settings.turns);
-    runbatch({settings, 0, runs, 3, 4, false}, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
+    runbatch(
+        {settings, 0, runs, 3, 4, false}, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
     return shares.bands();
 }
 
@@ -68,7 +69,8 @@ TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
         const bool dashed = std::any_of(texts.begin(), texts.end(),
                                         [](const QString& t) { return t.contains("7/12 Hawks"); });
         EXPECT_EQ(dashed, c.dashed);
-        EXPECT_TRUE(texts.contains(QString::fromStdString(charttitle(c.settings, 8, 0, 3)).section('\n', 0, 0)));
+        EXPECT_TRUE(
+            texts.contains(QString::fromStdString(charttitle(c.settings, 8, 0, 3)).section('\n', 0, 0)));
     }
 }
 
@@ -113,15 +115,17 @@ TEST(Chart, UnwritableFileThrows) {
 TEST(Chart, TitleNamesTheSettings) {
     SimulationSettings s;
     s.initialcount[0] = {1, 2, 0, 0};
-    EXPECT_EQ(charttitle(s, 1, 0, 5),
-              "1 population: 1 Hawk, 2 Doves\n200 turns, reproduction 100, death -100, mutation 0%; 1 run, seed 5");
+    EXPECT_EQ(
+        charttitle(s, 1, 0, 5),
+        "1 population: 1 Hawk, 2 Doves\n200 turns, reproduction 100, death -100, mutation 0%; 1 run, seed 5");
     s.mode = PopulationMode::TwoPopulations;
     s.bullyon = true;
     s.initialcount = {{{0, 0, 1, 0}, {0, 0, 0, 0}}};
     s.mutationrate = 0.05;
-    EXPECT_EQ(charttitle(s, 20, 40, 5),
-              "2 populations: 1 Bully and no members\n200 turns, reproduction 100, death -100, mutation 0.05%, "
-              "Bully on; 20 runs from run 40, seed 5");
+    EXPECT_EQ(
+        charttitle(s, 20, 40, 5),
+        "2 populations: 1 Bully and no members\n200 turns, reproduction 100, death -100, mutation 0.05%, "
+        "Bully on; 20 runs from run 40, seed 5");
 }
 
 TEST(Chart, HawkLineOnlyForOnePopulationOfHawksAndDoves) {

@@ -30,12 +30,9 @@ TEST(Program, BadInputExitsWithCodeTwoAndWritesNothing) {
     ASSERT_TRUE(folder.isValid());
     const QString chart = folder.filePath("chart.svg");
     const QStringList cases[] = {
-        {"--turns", "57", "--chart", chart},
-        {"--runs", "0", "--chart", chart},
-        {"--chart", chart, "--unknown"},
-        {"--chart", chart, "--turns"},
-        {"--chart", chart, "--hawks1", "many"},
-        {"--chart", chart, "surplus"},
+        {"--turns", "57", "--chart", chart},      {"--runs", "0", "--chart", chart},
+        {"--chart", chart, "--unknown"},          {"--chart", chart, "--turns"},
+        {"--chart", chart, "--hawks1", "many"},   {"--chart", chart, "surplus"},
         {"--chart", chart, "--stats", "--table"},
     };
     for (const QStringList& args : cases) {

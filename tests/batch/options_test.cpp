@@ -77,10 +77,9 @@ TEST(Options, ValueFormsAndLimits) {
         int death;
     };
     const Case cases[] = {
-        {"--mutation 1", 1.0, -100},        {"--mutation 1.00", 1.0, -100},
-        {"--mutation .05", 0.05, -100},     {"--mutation 0.1", 0.1, -100},
-        {"--mutation=0.95", 0.95, -100},    {"--death -200", 0.0, -200},
-        {"--death=-10", 0.0, -10},          {"--death 0", 0.0, 0},
+        {"--mutation 1", 1.0, -100},   {"--mutation 1.00", 1.0, -100},  {"--mutation .05", 0.05, -100},
+        {"--mutation 0.1", 0.1, -100}, {"--mutation=0.95", 0.95, -100}, {"--death -200", 0.0, -200},
+        {"--death=-10", 0.0, -10},     {"--death 0", 0.0, 0},
     };
     for (const Case& c : cases) {
         const BatchOptions o = parsed(c.line);
@@ -149,7 +148,8 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end(), [](char ch) { return ch >= 0 && ch < 0x20; }))
             << c.line;
         EXPECT_EQ(r.err.rfind("tussle-batch: ", 0), 0u) << r.err;
-        for (const char* m : c.mentions) EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
+        for (const char* m : c.mentions)
+            EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
     }
 }
 
@@ -158,17 +158,30 @@ TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
     EXPECT_EQ(r.exitcode, 0);
     EXPECT_FALSE(r.options.has_value());
     const std::vector<std::pair<const char*, const char*>> expected{
-        {"--mode", "default: 1"},          {"--hawks1", "default: 50"},
-        {"--doves1", "default: 50"},       {"--bullies1", "default: 0"},
-        {"--retaliators1", "default: 0"},  {"--hawks2", "default: 50"},
-        {"--doves2", "default: 50"},       {"--bullies2", "default: 0"},
-        {"--retaliators2", "default: 0"},  {"--turns", "default: 200"},
-        {"--reproduction", "default: 100"}, {"--death", "default: -100"},
-        {"--mutation", "default: 0"},      {"--bully", "default: off"},
-        {"--retaliator", "default: off"},  {"--runs", "default: 1"},
-        {"--seed", "default: picked from the clock"}, {"--first-run", "default: 0"},
-        {"--threads", "default: every core"}, {"--table", ""}, {"--stats", ""}, {"--theory", ""},
-        {"--chart", ".svg or .png"},       {"--version", ""}};
+        {"--mode", "default: 1"},
+        {"--hawks1", "default: 50"},
+        {"--doves1", "default: 50"},
+        {"--bullies1", "default: 0"},
+        {"--retaliators1", "default: 0"},
+        {"--hawks2", "default: 50"},
+        {"--doves2", "default: 50"},
+        {"--bullies2", "default: 0"},
+        {"--retaliators2", "default: 0"},
+        {"--turns", "default: 200"},
+        {"--reproduction", "default: 100"},
+        {"--death", "default: -100"},
+        {"--mutation", "default: 0"},
+        {"--bully", "default: off"},
+        {"--retaliator", "default: off"},
+        {"--runs", "default: 1"},
+        {"--seed", "default: picked from the clock"},
+        {"--first-run", "default: 0"},
+        {"--threads", "default: every core"},
+        {"--table", ""},
+        {"--stats", ""},
+        {"--theory", ""},
+        {"--chart", ".svg or .png"},
+        {"--version", ""}};
     for (const auto& [flag, text] : expected) {
         const auto at = r.out.find(std::string(flag) + " ");
         ASSERT_NE(at, std::string::npos) << flag;

@@ -33,9 +33,10 @@ std::vector<std::string> withargs(std::vector<std::string> base, const std::vect
 }
 
 // Settings that exercise every strategy, both populations and mutation.
-const std::vector<std::string> busy{"--mode", "2", "--bully", "--retaliator", "--bullies1", "20",
-                                    "--retaliators1", "10", "--retaliators2", "30", "--turns", "300",
-                                    "--mutation", "1", "--reproduction", "50", "--seed", "77"};
+const std::vector<std::string> busy{
+    "--mode",         "2",  "--bully",        "--retaliator", "--bullies1", "20",
+    "--retaliators1", "10", "--retaliators2", "30",           "--turns",    "300",
+    "--mutation",     "1",  "--reproduction", "50",           "--seed",     "77"};
 
 TEST(Runner, OutputIsTheSameWhateverTheThreads) {
     for (const char* output : {"", "--table", "--stats"}) {
@@ -83,7 +84,8 @@ TEST(Runner, TableOfOneRunIsTheEnginesTable) {
     };
     for (const auto& base : settings) {
         auto args = withargs(base, {"--table", "--first-run", "6"});
-        if (std::find(args.begin(), args.end(), "--seed") == args.end()) args = withargs(args, {"--seed", "123"});
+        if (std::find(args.begin(), args.end(), "--seed") == args.end())
+            args = withargs(args, {"--seed", "123"});
         const ParseResult parsed = parseoptions(args);
         ASSERT_TRUE(parsed.options) << parsed.err;
         SeededRandom random(runseed(*parsed.options->seed, 6));
@@ -103,8 +105,8 @@ TEST(Runner, SummaryFractionsAgreeWithTheEnginesTexts) {
         const RunRecord r = simulaterun(s, run, 77, false, nullptr, {});
         SeededRandom random(r.seed);
         const RunSummary engine = runsimulation(s, random).summary;
-        const std::string* texts[] = {&engine.hawkshare, &engine.doveshare, &engine.bullyshare,
-                                      &engine.retaliatorshare, &engine.growth1, &engine.growth2};
+        const std::string* texts[] = {&engine.hawkshare,       &engine.doveshare, &engine.bullyshare,
+                                      &engine.retaliatorshare, &engine.growth1,   &engine.growth2};
         for (std::size_t i = 0; i < 6; ++i) {
             ASSERT_EQ(r.summary[i].has_value(), !texts[i]->empty()) << i;
             const double percent = std::round(*r.summary[i] * 10000) / 100;
@@ -144,7 +146,8 @@ TEST(Runner, ShareAggregatesDoNotDependOnThreads) {
     const auto bandsfor = [&](int threads) {
         ShareAggregate shares(strategies, parsed.options->settings.turns);
         BatchPlan plan{parsed.options->settings, 0, 50, 77, threads, false};
-        runbatch(plan, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
+        runbatch(
+            plan, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
         return shares.bands();
     };
     const ShareBands one = bandsfor(1);
@@ -179,9 +182,13 @@ protected:
 };
 
 TEST(Runner, OutputThatCannotBeWrittenIsAFailure) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--seed", "1", "--runs", "3"}, {"--seed", "1", "--table"}, {"--seed", "1", "--runs", "3", "--stats"},
-             {"--theory"}, {"--help"}, {"--version"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--seed", "1", "--runs", "3"},
+                                               {"--seed", "1", "--table"},
+                                               {"--seed", "1", "--runs", "3", "--stats"},
+                                               {"--theory"},
+                                               {"--help"},
+                                               {"--version"}}) {
         FullDisk full;
         std::ostream out(&full);
         std::ostringstream err;

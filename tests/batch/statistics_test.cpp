@@ -42,10 +42,10 @@ TEST(Statistics, SmallSamples) {
 }
 
 TEST(Statistics, StudentQuantiles) {
-    const std::pair<long long, double> known[] = {
-        {1, 12.706204736174707}, {2, 4.302652729749464},  {3, 3.182446305284263},
-        {7, 2.364624251592785},  {10, 2.228138851964939}, {30, 2.0422724563012373},
-        {100, 1.983971518523552}, {1000, 1.9623390808264078}};
+    const std::pair<long long, double> known[] = {{1, 12.706204736174707},  {2, 4.302652729749464},
+                                                  {3, 3.182446305284263},   {7, 2.364624251592785},
+                                                  {10, 2.228138851964939},  {30, 2.0422724563012373},
+                                                  {100, 1.983971518523552}, {1000, 1.9623390808264078}};
     for (const auto& [df, t] : known) EXPECT_NEAR(tquantile975(df), t, 1e-9 * t) << df;
     // The series gives way to an expansion above 400 degrees of freedom.
     EXPECT_GT(tquantile975(400), tquantile975(401));

@@ -90,11 +90,12 @@ TEST(Theory, StrategiesInPlay) {
 }
 
 TEST(Theory, TextOfTheDefaultSettings) {
-    EXPECT_EQ(theorytext(SimulationSettings{}),
-              "# Game theory of the payoff table for Hawk, Dove (each mix gives the strategies' shares of the "
-              "population):\n"
-              "# Hawk 7/12 (0.5833), Dove 5/12 (0.4167): evolutionarily stable; payoffs: Hawk 25/4 (6.25), "
-              "Dove 25/4 (6.25)\n");
+    EXPECT_EQ(
+        theorytext(SimulationSettings{}),
+        "# Game theory of the payoff table for Hawk, Dove (each mix gives the strategies' shares of the "
+        "population):\n"
+        "# Hawk 7/12 (0.5833), Dove 5/12 (0.4167): evolutionarily stable; payoffs: Hawk 25/4 (6.25), "
+        "Dove 25/4 (6.25)\n");
 }
 
 // The marks are those of one population meeting itself; the text says that
@@ -105,10 +106,11 @@ TEST(Theory, TwoPopulationsAreWarnedOfMixedEquilibria) {
     s.mode = PopulationMode::TwoPopulations;
     const std::string two = theorytext(s);
     EXPECT_EQ(two.rfind(one, 0), 0u);
-    EXPECT_EQ(two.substr(one.size()),
-              "# With two populations these are the mixes at which both populations stand alike; the stability "
-              "marks hold for one population meeting itself, while between two populations no mix of two or more "
-              "strategies is evolutionarily stable.\n");
+    EXPECT_EQ(
+        two.substr(one.size()),
+        "# With two populations these are the mixes at which both populations stand alike; the stability "
+        "marks hold for one population meeting itself, while between two populations no mix of two or more "
+        "strategies is evolutionarily stable.\n");
 }
 
 }  // namespace

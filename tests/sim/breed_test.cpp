@@ -59,31 +59,30 @@ TEST_P(Threshold, BirthAndDeathTests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Threshold,
-    ::testing::Values(
-        ThresholdCase{"HawkExactlyAtThreshold", S::Hawk, 10, 100, 100, -100, 11, 0, 1},
-        ThresholdCase{"HawkJustBelowThreshold", S::Hawk, 10, 95, 100, -100, 10, 95, 0},
-        ThresholdCase{"BullyExcessIsLost", S::Bully, 10, 50, 10, -100, 11, 0, 1},
-        ThresholdCase{"DoveAtLargestThreshold", S::Dove, 3, 200, 200, -100, 4, 0, 1},
-        ThresholdCase{"DoveBelowLargestThreshold", S::Dove, 3, 190, 200, -100, 3, 190, 0},
-        ThresholdCase{"RetaliatorAtThreshold", S::Retaliator, 0, 30, 30, -100, 1, 0, 1},
-        ThresholdCase{"HawkFarAboveThreshold", S::Hawk, 1, 240, 200, -200, 2, 0, 1},
-        ThresholdCase{"HawkExactlyAtDeath", S::Hawk, 10, -100, 100, -100, 9, 0, 0},
-        ThresholdCase{"HawkAboveDeath", S::Hawk, 10, -75, 100, -100, 10, -75, 0},
-        ThresholdCase{"HawkBelowDeath", S::Hawk, 10, -120, 100, -100, 9, 0, 0},
-        ThresholdCase{"RetaliatorExactlyAtDeath", S::Retaliator, 4, -100, 100, -100, 3, 0, 0},
-        ThresholdCase{"RetaliatorAboveDeath", S::Retaliator, 4, -95, 100, -100, 4, -95, 0},
-        ThresholdCase{"HawkAtLowestDeath", S::Hawk, 2, -200, 100, -200, 1, 0, 0},
-        ThresholdCase{"DoveHasNoDeathTest", S::Dove, 5, 0, 100, 0, 5, 0, 0},
-        ThresholdCase{"BullyHasNoDeathTest", S::Bully, 5, 0, 100, 0, 5, 0, 0},
-        // A death threshold of 0: a pool of 0 is a death, a birth is undone at once.
-        ThresholdCase{"ZeroDeath_HawkBirthUndone", S::Hawk, 10, 100, 100, 0, 10, 0, 1},
-        ThresholdCase{"ZeroDeath_RetaliatorBirthUndone", S::Retaliator, 7, 50, 50, 0, 7, 0, 1},
-        ThresholdCase{"ZeroDeath_HawkPoolZero", S::Hawk, 10, 0, 100, 0, 9, 0, 0},
-        ThresholdCase{"ZeroDeath_HawkPositivePool", S::Hawk, 10, 5, 100, 0, 10, 5, 0},
-        ThresholdCase{"ZeroDeath_LastHawkDies", S::Hawk, 1, -25, 100, 0, 0, 0, 0},
-        ThresholdCase{"ZeroDeath_NoHawksStayNone", S::Hawk, 0, 0, 100, 0, 0, 0, 0},
-        ThresholdCase{"ZeroDeath_NoRetaliatorsStayNone", S::Retaliator, 0, 0, 100, 0, 0, 0, 0},
-        ThresholdCase{"NegativeDeath_PoolZeroSurvives", S::Hawk, 10, 0, 100, -10, 10, 0, 0}),
+    ::testing::Values(ThresholdCase{"HawkExactlyAtThreshold", S::Hawk, 10, 100, 100, -100, 11, 0, 1},
+                      ThresholdCase{"HawkJustBelowThreshold", S::Hawk, 10, 95, 100, -100, 10, 95, 0},
+                      ThresholdCase{"BullyExcessIsLost", S::Bully, 10, 50, 10, -100, 11, 0, 1},
+                      ThresholdCase{"DoveAtLargestThreshold", S::Dove, 3, 200, 200, -100, 4, 0, 1},
+                      ThresholdCase{"DoveBelowLargestThreshold", S::Dove, 3, 190, 200, -100, 3, 190, 0},
+                      ThresholdCase{"RetaliatorAtThreshold", S::Retaliator, 0, 30, 30, -100, 1, 0, 1},
+                      ThresholdCase{"HawkFarAboveThreshold", S::Hawk, 1, 240, 200, -200, 2, 0, 1},
+                      ThresholdCase{"HawkExactlyAtDeath", S::Hawk, 10, -100, 100, -100, 9, 0, 0},
+                      ThresholdCase{"HawkAboveDeath", S::Hawk, 10, -75, 100, -100, 10, -75, 0},
+                      ThresholdCase{"HawkBelowDeath", S::Hawk, 10, -120, 100, -100, 9, 0, 0},
+                      ThresholdCase{"RetaliatorExactlyAtDeath", S::Retaliator, 4, -100, 100, -100, 3, 0, 0},
+                      ThresholdCase{"RetaliatorAboveDeath", S::Retaliator, 4, -95, 100, -100, 4, -95, 0},
+                      ThresholdCase{"HawkAtLowestDeath", S::Hawk, 2, -200, 100, -200, 1, 0, 0},
+                      ThresholdCase{"DoveHasNoDeathTest", S::Dove, 5, 0, 100, 0, 5, 0, 0},
+                      ThresholdCase{"BullyHasNoDeathTest", S::Bully, 5, 0, 100, 0, 5, 0, 0},
+                      // A death threshold of 0: a pool of 0 is a death, a birth is undone at once.
+                      ThresholdCase{"ZeroDeath_HawkBirthUndone", S::Hawk, 10, 100, 100, 0, 10, 0, 1},
+                      ThresholdCase{"ZeroDeath_RetaliatorBirthUndone", S::Retaliator, 7, 50, 50, 0, 7, 0, 1},
+                      ThresholdCase{"ZeroDeath_HawkPoolZero", S::Hawk, 10, 0, 100, 0, 9, 0, 0},
+                      ThresholdCase{"ZeroDeath_HawkPositivePool", S::Hawk, 10, 5, 100, 0, 10, 5, 0},
+                      ThresholdCase{"ZeroDeath_LastHawkDies", S::Hawk, 1, -25, 100, 0, 0, 0, 0},
+                      ThresholdCase{"ZeroDeath_NoHawksStayNone", S::Hawk, 0, 0, 100, 0, 0, 0, 0},
+                      ThresholdCase{"ZeroDeath_NoRetaliatorsStayNone", S::Retaliator, 0, 0, 100, 0, 0, 0, 0},
+                      ThresholdCase{"NegativeDeath_PoolZeroSurvives", S::Hawk, 10, 0, 100, -10, 10, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Threshold, StrategyWithoutMembersNeverGoesNegative) {
@@ -190,10 +189,16 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"OnePopHawkRetaliator", {100, 0, 0, 100}, none, false, {"1 Hawk", "1 Retaliator"}},
         OrderCase{"OnePopBullyHawk", {100, 0, 100, 0}, none, false, {"1 Bully", "1 Hawk"}},
         OrderCase{"OnePopNone", none, all, false, {}},
-        OrderCase{"TwoPopAll", all, all, true,
-                  {"1 Dove", "2 Dove", "1 Bully", "2 Bully", "1 Hawk", "2 Hawk", "1 Retaliator",
-                   "2 Retaliator"}},
-        OrderCase{"TwoPopCrossed", {100, 0, 0, 100}, {0, 100, 100, 0}, true,
+        OrderCase{
+            "TwoPopAll",
+            all,
+            all,
+            true,
+            {"1 Dove", "2 Dove", "1 Bully", "2 Bully", "1 Hawk", "2 Hawk", "1 Retaliator", "2 Retaliator"}},
+        OrderCase{"TwoPopCrossed",
+                  {100, 0, 0, 100},
+                  {0, 100, 100, 0},
+                  true,
                   {"2 Dove", "2 Bully", "1 Hawk", "1 Retaliator"}},
         OrderCase{"TwoPopHawks", {100, 0, 0, 0}, {100, 0, 0, 0}, true, {"1 Hawk", "2 Hawk"}},
         OrderCase{"TwoPopOnlyPop2", none, {100, 100, 0, 0}, true, {"2 Dove", "2 Hawk"}}),
@@ -220,11 +225,10 @@ TEST(BirthOrder, DeathTestFollowsItsBirthTest) {
         std::vector<std::pair<Counts, Counts>> seen;
         random.onnext = [&](std::size_t) { seen.emplace_back(pop1.count, pop2.count); };
         breed2pop(pop1, pop2, s, random);
-        const std::vector<std::pair<Counts, Counts>> expected{
-            {{6, 0, 0, 5}, {5, 0, 0, 5}},
-            {{5, 0, 0, 5}, {6, 0, 0, 5}},
-            {{5, 0, 0, 6}, {5, 0, 0, 5}},
-            {{5, 0, 0, 5}, {5, 0, 0, 6}}};
+        const std::vector<std::pair<Counts, Counts>> expected{{{6, 0, 0, 5}, {5, 0, 0, 5}},
+                                                              {{5, 0, 0, 5}, {6, 0, 0, 5}},
+                                                              {{5, 0, 0, 6}, {5, 0, 0, 5}},
+                                                              {{5, 0, 0, 5}, {5, 0, 0, 6}}};
         EXPECT_EQ(seen, expected);
         EXPECT_EQ(pop1.count, (Counts{5, 0, 0, 5}));
         EXPECT_EQ(pop2.count, (Counts{5, 0, 0, 5}));
@@ -301,12 +305,9 @@ TEST_P(MutantQuarter, BoundaryBelongsToTheUpperQuarter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Quarters, MutantQuarter,
-                         ::testing::Values(QuarterCase{0.0f, S::Dove},
-                                           QuarterCase{below(0.25f), S::Dove},
-                                           QuarterCase{0.25f, S::Hawk},
-                                           QuarterCase{below(0.5f), S::Hawk},
-                                           QuarterCase{0.5f, S::Bully},
-                                           QuarterCase{below(0.75f), S::Bully},
+                         ::testing::Values(QuarterCase{0.0f, S::Dove}, QuarterCase{below(0.25f), S::Dove},
+                                           QuarterCase{0.25f, S::Hawk}, QuarterCase{below(0.5f), S::Hawk},
+                                           QuarterCase{0.5f, S::Bully}, QuarterCase{below(0.75f), S::Bully},
                                            QuarterCase{0.75f, S::Retaliator},
                                            QuarterCase{below(1.0f), S::Retaliator}),
                          [](const auto& info) {

@@ -34,47 +34,46 @@ TEST_P(DrawBounds, PicksTheStrategyWhoseIntervalHoldsR) {
 }
 
 using S = Strategy;
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DrawBounds,
-    ::testing::Values(
-        // 50 Hawks, 50 Doves: H = 0.5, HD = HDB = 1.
-        DrawCase{"Default_R0", {50, 50, 0, 0}, 0.0f, S::Hawk},
-        DrawCase{"Default_BelowHalf", {50, 50, 0, 0}, below(0.5f), S::Hawk},
-        DrawCase{"Default_HalfIsH", {50, 50, 0, 0}, 0.5f, S::Dove},
-        DrawCase{"Default_AboveHalf", {50, 50, 0, 0}, above(0.5f), S::Dove},
-        DrawCase{"Default_Largest", {50, 50, 0, 0}, largest, S::Dove},
-        // Only Hawks: H = 1, every draw a Hawk.
-        DrawCase{"HawkOnly_R0", {1, 0, 0, 0}, 0.0f, S::Hawk},
-        DrawCase{"HawkOnly_Largest", {1, 0, 0, 0}, largest, S::Hawk},
-        // 0/10/10/20: H = 0, HD = 0.25, HDB = 0.5; r equal to a bound belongs below it.
-        DrawCase{"Mixed_R0IsH", {0, 10, 10, 20}, 0.0f, S::Dove},
-        DrawCase{"Mixed_HD", {0, 10, 10, 20}, 0.25f, S::Dove},
-        DrawCase{"Mixed_AboveHD", {0, 10, 10, 20}, above(0.25f), S::Bully},
-        DrawCase{"Mixed_HDB", {0, 10, 10, 20}, 0.5f, S::Bully},
-        DrawCase{"Mixed_AboveHDB", {0, 10, 10, 20}, above(0.5f), S::Retaliator},
-        DrawCase{"Mixed_075", {0, 10, 10, 20}, 0.75f, S::Retaliator},
-        DrawCase{"Mixed_Largest", {0, 10, 10, 20}, largest, S::Retaliator},
-        // Four equal counts: H = 0.25, HD = 0.5, HDB = 0.75.
-        DrawCase{"Equal_BelowH", {10, 10, 10, 10}, below(0.25f), S::Hawk},
-        DrawCase{"Equal_H", {10, 10, 10, 10}, 0.25f, S::Dove},
-        DrawCase{"Equal_HD", {10, 10, 10, 10}, 0.5f, S::Dove},
-        DrawCase{"Equal_HDB", {10, 10, 10, 10}, 0.75f, S::Bully},
-        DrawCase{"Equal_AboveHDB", {10, 10, 10, 10}, above(0.75f), S::Retaliator},
-        // HD is float(1/3), which lies above 1/3: r equal to it is still a Dove.
-        DrawCase{"Third_HD", {0, 1, 2, 0}, third, S::Dove},
-        DrawCase{"Third_BelowHD", {0, 1, 2, 0}, below(third), S::Dove},
-        DrawCase{"Third_AboveHD", {0, 1, 2, 0}, above(third), S::Bully},
-        DrawCase{"Third_Largest", {0, 1, 2, 0}, largest, S::Bully},
-        // r equal to H: the first strategy after Hawk, in code order, that has members.
-        DrawCase{"HNoDoves_Bully", {1, 0, 1, 0}, 0.5f, S::Bully},
-        DrawCase{"HNoDovesNoBullies_Retaliator", {1, 0, 0, 1}, 0.5f, S::Retaliator},
-        DrawCase{"ZeroHOnlyBullies", {0, 0, 5, 0}, 0.0f, S::Bully},
-        DrawCase{"ZeroHOnlyRetaliators", {0, 0, 0, 5}, 0.0f, S::Retaliator},
-        DrawCase{"OnlyRetaliators", {0, 0, 0, 5}, 0.9f, S::Retaliator},
-        // Largest populations a run can reach.
-        DrawCase{"Large_BelowH", {3000, 3000, 3000, 3000}, below(0.25f), S::Hawk},
-        DrawCase{"Large_Largest", {3000, 3000, 3000, 3000}, largest, S::Retaliator}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, DrawBounds,
+                         ::testing::Values(
+                             // 50 Hawks, 50 Doves: H = 0.5, HD = HDB = 1.
+                             DrawCase{"Default_R0", {50, 50, 0, 0}, 0.0f, S::Hawk},
+                             DrawCase{"Default_BelowHalf", {50, 50, 0, 0}, below(0.5f), S::Hawk},
+                             DrawCase{"Default_HalfIsH", {50, 50, 0, 0}, 0.5f, S::Dove},
+                             DrawCase{"Default_AboveHalf", {50, 50, 0, 0}, above(0.5f), S::Dove},
+                             DrawCase{"Default_Largest", {50, 50, 0, 0}, largest, S::Dove},
+                             // Only Hawks: H = 1, every draw a Hawk.
+                             DrawCase{"HawkOnly_R0", {1, 0, 0, 0}, 0.0f, S::Hawk},
+                             DrawCase{"HawkOnly_Largest", {1, 0, 0, 0}, largest, S::Hawk},
+                             // 0/10/10/20: H = 0, HD = 0.25, HDB = 0.5; r equal to a bound belongs below it.
+                             DrawCase{"Mixed_R0IsH", {0, 10, 10, 20}, 0.0f, S::Dove},
+                             DrawCase{"Mixed_HD", {0, 10, 10, 20}, 0.25f, S::Dove},
+                             DrawCase{"Mixed_AboveHD", {0, 10, 10, 20}, above(0.25f), S::Bully},
+                             DrawCase{"Mixed_HDB", {0, 10, 10, 20}, 0.5f, S::Bully},
+                             DrawCase{"Mixed_AboveHDB", {0, 10, 10, 20}, above(0.5f), S::Retaliator},
+                             DrawCase{"Mixed_075", {0, 10, 10, 20}, 0.75f, S::Retaliator},
+                             DrawCase{"Mixed_Largest", {0, 10, 10, 20}, largest, S::Retaliator},
+                             // Four equal counts: H = 0.25, HD = 0.5, HDB = 0.75.
+                             DrawCase{"Equal_BelowH", {10, 10, 10, 10}, below(0.25f), S::Hawk},
+                             DrawCase{"Equal_H", {10, 10, 10, 10}, 0.25f, S::Dove},
+                             DrawCase{"Equal_HD", {10, 10, 10, 10}, 0.5f, S::Dove},
+                             DrawCase{"Equal_HDB", {10, 10, 10, 10}, 0.75f, S::Bully},
+                             DrawCase{"Equal_AboveHDB", {10, 10, 10, 10}, above(0.75f), S::Retaliator},
+                             // HD is float(1/3), which lies above 1/3: r equal to it is still a Dove.
+                             DrawCase{"Third_HD", {0, 1, 2, 0}, third, S::Dove},
+                             DrawCase{"Third_BelowHD", {0, 1, 2, 0}, below(third), S::Dove},
+                             DrawCase{"Third_AboveHD", {0, 1, 2, 0}, above(third), S::Bully},
+                             DrawCase{"Third_Largest", {0, 1, 2, 0}, largest, S::Bully},
+                             // r equal to H: the first strategy after Hawk, in code order, that has members.
+                             DrawCase{"HNoDoves_Bully", {1, 0, 1, 0}, 0.5f, S::Bully},
+                             DrawCase{"HNoDovesNoBullies_Retaliator", {1, 0, 0, 1}, 0.5f, S::Retaliator},
+                             DrawCase{"ZeroHOnlyBullies", {0, 0, 5, 0}, 0.0f, S::Bully},
+                             DrawCase{"ZeroHOnlyRetaliators", {0, 0, 0, 5}, 0.0f, S::Retaliator},
+                             DrawCase{"OnlyRetaliators", {0, 0, 0, 5}, 0.9f, S::Retaliator},
+                             // Largest populations a run can reach.
+                             DrawCase{"Large_BelowH", {3000, 3000, 3000, 3000}, below(0.25f), S::Hawk},
+                             DrawCase{"Large_Largest", {3000, 3000, 3000, 3000}, largest, S::Retaliator}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Draw, EmptyPopulationGivesNothing) {
     for (float r : {0.0f, 0.5f, largest}) EXPECT_FALSE(drawstrategy(Counts{0, 0, 0, 0}, r).has_value());
@@ -83,8 +82,8 @@ TEST(Draw, EmptyPopulationGivesNothing) {
 // Sweeping r evenly over [0, 1) gives each strategy a part of the sweep equal
 // to its share, and never a strategy without members.
 TEST(Draw, SweepMatchesTheShares) {
-    const std::array<Counts, 6> populations{{
-        {50, 50, 0, 0}, {0, 1, 2, 0}, {7, 0, 3, 11}, {1, 1, 1, 97}, {0, 0, 0, 1}, {13, 29, 0, 1}}};
+    const std::array<Counts, 6> populations{
+        {{50, 50, 0, 0}, {0, 1, 2, 0}, {7, 0, 3, 11}, {1, 1, 1, 97}, {0, 0, 0, 1}, {13, 29, 0, 1}}};
     constexpr int steps = 1 << 16;
     for (const Counts& count : populations) {
         std::array<int, strategycount> hits{};
@@ -99,8 +98,7 @@ TEST(Draw, SweepMatchesTheShares) {
             if (count[i] == 0) {
                 EXPECT_EQ(hits[i], 0) << "strategy slot " << i;
             }
-            EXPECT_NEAR(hits[i] / static_cast<double>(steps), expected, 2.0 / steps)
-                << "strategy slot " << i;
+            EXPECT_NEAR(hits[i] / static_cast<double>(steps), expected, 2.0 / steps) << "strategy slot " << i;
         }
     }
 }

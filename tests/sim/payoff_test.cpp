@@ -55,25 +55,24 @@ TEST_P(Play1Pop, BothPayoffsGoToPopulation1) {
 }
 
 // Changes from start {5, 10, 15, 20}: Hawk, Dove, Bully, Retaliator.
-INSTANTIATE_TEST_SUITE_P(
-    AllPairs, Play1Pop,
-    ::testing::Values(PlayCase{S::Hawk, S::Hawk, {5 - 50, 10, 15, 20}, {}},
-                      PlayCase{S::Hawk, S::Dove, {5 + 50, 10, 15, 20}, {}},
-                      PlayCase{S::Hawk, S::Bully, {5 + 50, 10, 15, 20}, {}},
-                      PlayCase{S::Hawk, S::Retaliator, {5 - 25, 10, 15, 20 - 25}, {}},
-                      PlayCase{S::Dove, S::Hawk, {5 + 50, 10, 15, 20}, {}},
-                      PlayCase{S::Dove, S::Dove, {5, 10 + 30, 15, 20}, {}},
-                      PlayCase{S::Dove, S::Bully, {5, 10, 15 + 50, 20}, {}},
-                      PlayCase{S::Dove, S::Retaliator, {5, 10 + 15, 15, 20 + 15}, {}},
-                      PlayCase{S::Bully, S::Hawk, {5 + 50, 10, 15, 20}, {}},
-                      PlayCase{S::Bully, S::Dove, {5, 10, 15 + 50, 20}, {}},
-                      PlayCase{S::Bully, S::Bully, {5, 10, 15 + 50, 20}, {}},
-                      PlayCase{S::Bully, S::Retaliator, {5, 10, 15, 20 + 50}, {}},
-                      PlayCase{S::Retaliator, S::Hawk, {5 - 25, 10, 15, 20 - 25}, {}},
-                      PlayCase{S::Retaliator, S::Dove, {5, 10 + 15, 15, 20 + 15}, {}},
-                      PlayCase{S::Retaliator, S::Bully, {5, 10, 15, 20 + 50}, {}},
-                      PlayCase{S::Retaliator, S::Retaliator, {5, 10, 15, 20 + 30}, {}}),
-    [](const auto& info) { return casename(info.param); });
+INSTANTIATE_TEST_SUITE_P(AllPairs, Play1Pop,
+                         ::testing::Values(PlayCase{S::Hawk, S::Hawk, {5 - 50, 10, 15, 20}, {}},
+                                           PlayCase{S::Hawk, S::Dove, {5 + 50, 10, 15, 20}, {}},
+                                           PlayCase{S::Hawk, S::Bully, {5 + 50, 10, 15, 20}, {}},
+                                           PlayCase{S::Hawk, S::Retaliator, {5 - 25, 10, 15, 20 - 25}, {}},
+                                           PlayCase{S::Dove, S::Hawk, {5 + 50, 10, 15, 20}, {}},
+                                           PlayCase{S::Dove, S::Dove, {5, 10 + 30, 15, 20}, {}},
+                                           PlayCase{S::Dove, S::Bully, {5, 10, 15 + 50, 20}, {}},
+                                           PlayCase{S::Dove, S::Retaliator, {5, 10 + 15, 15, 20 + 15}, {}},
+                                           PlayCase{S::Bully, S::Hawk, {5 + 50, 10, 15, 20}, {}},
+                                           PlayCase{S::Bully, S::Dove, {5, 10, 15 + 50, 20}, {}},
+                                           PlayCase{S::Bully, S::Bully, {5, 10, 15 + 50, 20}, {}},
+                                           PlayCase{S::Bully, S::Retaliator, {5, 10, 15, 20 + 50}, {}},
+                                           PlayCase{S::Retaliator, S::Hawk, {5 - 25, 10, 15, 20 - 25}, {}},
+                                           PlayCase{S::Retaliator, S::Dove, {5, 10 + 15, 15, 20 + 15}, {}},
+                                           PlayCase{S::Retaliator, S::Bully, {5, 10, 15, 20 + 50}, {}},
+                                           PlayCase{S::Retaliator, S::Retaliator, {5, 10, 15, 20 + 30}, {}}),
+                         [](const auto& info) { return casename(info.param); });
 
 class Play2Pop : public ::testing::TestWithParam<PlayCase> {};
 
@@ -88,23 +87,22 @@ TEST_P(Play2Pop, EachPopulationGetsItsOwnPlayersPayoff) {
 
 INSTANTIATE_TEST_SUITE_P(
     AllPairs, Play2Pop,
-    ::testing::Values(
-        PlayCase{S::Hawk, S::Hawk, {5 - 25, 10, 15, 20}, {5 - 25, 10, 15, 20}},
-        PlayCase{S::Hawk, S::Dove, {5 + 50, 10, 15, 20}, {5, 10, 15, 20}},
-        PlayCase{S::Hawk, S::Bully, {5 + 50, 10, 15, 20}, {5, 10, 15, 20}},
-        PlayCase{S::Hawk, S::Retaliator, {5 - 25, 10, 15, 20}, {5, 10, 15, 20 - 25}},
-        PlayCase{S::Dove, S::Hawk, {5, 10, 15, 20}, {5 + 50, 10, 15, 20}},
-        PlayCase{S::Dove, S::Dove, {5, 10 + 15, 15, 20}, {5, 10 + 15, 15, 20}},
-        PlayCase{S::Dove, S::Bully, {5, 10, 15, 20}, {5, 10, 15 + 50, 20}},
-        PlayCase{S::Dove, S::Retaliator, {5, 10 + 15, 15, 20}, {5, 10, 15, 20 + 15}},
-        PlayCase{S::Bully, S::Hawk, {5, 10, 15, 20}, {5 + 50, 10, 15, 20}},
-        PlayCase{S::Bully, S::Dove, {5, 10, 15 + 50, 20}, {5, 10, 15, 20}},
-        PlayCase{S::Bully, S::Bully, {5, 10, 15 + 25, 20}, {5, 10, 15 + 25, 20}},
-        PlayCase{S::Bully, S::Retaliator, {5, 10, 15, 20}, {5, 10, 15, 20 + 50}},
-        PlayCase{S::Retaliator, S::Hawk, {5, 10, 15, 20 - 25}, {5 - 25, 10, 15, 20}},
-        PlayCase{S::Retaliator, S::Dove, {5, 10, 15, 20 + 15}, {5, 10 + 15, 15, 20}},
-        PlayCase{S::Retaliator, S::Bully, {5, 10, 15, 20 + 50}, {5, 10, 15, 20}},
-        PlayCase{S::Retaliator, S::Retaliator, {5, 10, 15, 20 + 15}, {5, 10, 15, 20 + 15}}),
+    ::testing::Values(PlayCase{S::Hawk, S::Hawk, {5 - 25, 10, 15, 20}, {5 - 25, 10, 15, 20}},
+                      PlayCase{S::Hawk, S::Dove, {5 + 50, 10, 15, 20}, {5, 10, 15, 20}},
+                      PlayCase{S::Hawk, S::Bully, {5 + 50, 10, 15, 20}, {5, 10, 15, 20}},
+                      PlayCase{S::Hawk, S::Retaliator, {5 - 25, 10, 15, 20}, {5, 10, 15, 20 - 25}},
+                      PlayCase{S::Dove, S::Hawk, {5, 10, 15, 20}, {5 + 50, 10, 15, 20}},
+                      PlayCase{S::Dove, S::Dove, {5, 10 + 15, 15, 20}, {5, 10 + 15, 15, 20}},
+                      PlayCase{S::Dove, S::Bully, {5, 10, 15, 20}, {5, 10, 15 + 50, 20}},
+                      PlayCase{S::Dove, S::Retaliator, {5, 10 + 15, 15, 20}, {5, 10, 15, 20 + 15}},
+                      PlayCase{S::Bully, S::Hawk, {5, 10, 15, 20}, {5 + 50, 10, 15, 20}},
+                      PlayCase{S::Bully, S::Dove, {5, 10, 15 + 50, 20}, {5, 10, 15, 20}},
+                      PlayCase{S::Bully, S::Bully, {5, 10, 15 + 25, 20}, {5, 10, 15 + 25, 20}},
+                      PlayCase{S::Bully, S::Retaliator, {5, 10, 15, 20}, {5, 10, 15, 20 + 50}},
+                      PlayCase{S::Retaliator, S::Hawk, {5, 10, 15, 20 - 25}, {5 - 25, 10, 15, 20}},
+                      PlayCase{S::Retaliator, S::Dove, {5, 10, 15, 20 + 15}, {5, 10 + 15, 15, 20}},
+                      PlayCase{S::Retaliator, S::Bully, {5, 10, 15, 20 + 50}, {5, 10, 15, 20}},
+                      PlayCase{S::Retaliator, S::Retaliator, {5, 10, 15, 20 + 15}, {5, 10, 15, 20 + 15}}),
     [](const auto& info) { return casename(info.param); });
 
 TEST(Play, CodeOutsideTheFourChangesNothing) {

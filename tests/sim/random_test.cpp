@@ -19,9 +19,7 @@ struct UnitCase {
 
 class UnitFloat : public ::testing::TestWithParam<UnitCase> {};
 
-TEST_P(UnitFloat, TopBitsScaledIntoUnitInterval) {
-    EXPECT_EQ(unitfloat(GetParam().bits), GetParam().value);
-}
+TEST_P(UnitFloat, TopBitsScaledIntoUnitInterval) { EXPECT_EQ(unitfloat(GetParam().bits), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnitFloat,
                          ::testing::Values(UnitCase{0u, 0.0f}, UnitCase{0xFFu, 0.0f},
@@ -155,8 +153,8 @@ TEST(SeededRandom, SameSeedSameRunDifferentSeedDifferentRun) {
 TEST(SeededRandom, KnownRun) {
     SeededRandom random(42);
     const RunSummary s = runsimulation(busy(), random).summary;
-    EXPECT_EQ((std::vector<std::string>{s.hawkshare, s.doveshare, s.bullyshare, s.retaliatorshare,
-                                        s.growth1, s.growth2}),
+    EXPECT_EQ((std::vector<std::string>{s.hawkshare, s.doveshare, s.bullyshare, s.retaliatorshare, s.growth1,
+                                        s.growth2}),
               (std::vector<std::string>{"28.63%", "21.68%", "28.63%", "21.06%", "66.78%", "46.81%"}));
 }
 

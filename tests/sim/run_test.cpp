@@ -24,8 +24,7 @@ SimulationSettings settingsof(PopulationMode mode, InitialCounts initial, int tu
 // Doves only ever meet Doves (r above every Hawk share): +30 a turn, a birth
 // every fourth turn, which takes one number more.
 TEST(Run, ScriptedOnePopulationRun) {
-    const SimulationSettings s =
-        settingsof(PopulationMode::OnePopulation, {{{50, 50, 0, 0}, {0, 0, 0, 0}}});
+    const SimulationSettings s = settingsof(PopulationMode::OnePopulation, {{{50, 50, 0, 0}, {0, 0, 0, 0}}});
     ScriptedRandom random;
     std::vector<int> expectedreseeds;  // re-seeds seen when each number is drawn
     for (int turn = 1; turn <= s.turns; ++turn) {
@@ -62,8 +61,7 @@ TEST(Run, ScriptedOnePopulationRun) {
 // A Hawk of population 1 meets a Dove of population 2 every turn: only
 // population 1's Hawk pool grows, a Hawk birth every second turn.
 TEST(Run, ScriptedTwoPopulationRun) {
-    const SimulationSettings s =
-        settingsof(PopulationMode::TwoPopulations, {{{1, 0, 0, 0}, {0, 1, 0, 0}}});
+    const SimulationSettings s = settingsof(PopulationMode::TwoPopulations, {{{1, 0, 0, 0}, {0, 1, 0, 0}}});
     ScriptedRandom random;
     for (int turn = 1; turn <= s.turns; ++turn) {
         random.add(0.3f);
@@ -103,8 +101,7 @@ TEST(Run, RowPlayerTakesTheTurnsFirstNumber) {
 // The last Hawk dies on turn 2; from then on there is nobody to draw, so no
 // numbers are taken, and every row is still written.
 TEST(Run, OnePopulationThatDiesOut) {
-    const SimulationSettings s =
-        settingsof(PopulationMode::OnePopulation, {{{1, 0, 0, 0}, {0, 0, 0, 0}}});
+    const SimulationSettings s = settingsof(PopulationMode::OnePopulation, {{{1, 0, 0, 0}, {0, 0, 0, 0}}});
     ScriptedRandom random({0.1f, 0.2f, 0.3f, 0.4f});
     const RunResult result = runsimulation(s, random);
     EXPECT_EQ(random.remaining(), 0u);
@@ -159,35 +156,46 @@ TEST_P(EmptyPopulation, NoEncounterButBreedingRuns) {
 // With a death threshold of 0 a Hawk dies every turn, encounter or not.
 INSTANTIATE_TEST_SUITE_P(
     Cases, EmptyPopulation,
-    ::testing::Values(
-        EmptyCase{"OnePopAllZero", PopulationMode::OnePopulation, {{{0, 0, 0, 0}, {50, 50, 0, 0}}}, -100,
-                  {{"1", "", "", "", "", "", "", "", "", "0", ""},
-                   {"2", "", "", "", "", "", "", "", "", "0", ""},
-                   {"10", "", "", "", "", "", "", "", "", "0", ""},
-                   {"11", "", "", "", "", "", "", "", "", "0", ""},
-                   {"50", "", "", "", "", "", "", "", "", "0", ""}},
-                  {"", "", "", "", "", ""}},
-        EmptyCase{"TwoPopAllZero", PopulationMode::TwoPopulations, {{{0, 0, 0, 0}, {0, 0, 0, 0}}}, 0,
-                  {{"1", "", "", "", "", "", "", "", "", "0", "0"},
-                   {"2", "", "", "", "", "", "", "", "", "0", "0"},
-                   {"10", "", "", "", "", "", "", "", "", "0", "0"},
-                   {"11", "", "", "", "", "", "", "", "", "0", "0"},
-                   {"50", "", "", "", "", "", "", "", "", "0", "0"}},
-                  {"", "", "", "", "", ""}},
-        EmptyCase{"TwoPopEmptyPop2", PopulationMode::TwoPopulations, {{{10, 5, 0, 0}, {0, 0, 0, 0}}}, 0,
-                  {{"1", "64.29%", "35.71%", "", "", "", "", "", "", "14", "0"},
-                   {"2", "61.54%", "38.46%", "", "", "", "", "", "", "13", "0"},
-                   {"10", "0.00%", "100.00%", "", "", "", "", "", "", "5", "0"},
-                   {"11", "0.00%", "100.00%", "", "", "", "", "", "", "5", "0"},
-                   {"50", "0.00%", "100.00%", "", "", "", "", "", "", "5", "0"}},
-                  {"0.00%", "100.00%", "0.00%", "0.00%", "-200.00%", ""}},
-        EmptyCase{"TwoPopEmptyPop1", PopulationMode::TwoPopulations, {{{0, 0, 0, 0}, {10, 0, 0, 5}}}, 0,
-                  {{"1", "", "", "", "", "69.23%", "0.00%", "", "", "0", "13"},
-                   {"2", "", "", "", "", "72.73%", "0.00%", "", "", "0", "11"},
-                   {"10", "", "", "", "", "", "", "", "", "0", "0"},
-                   {"11", "", "", "", "", "", "", "", "", "0", "0"},
-                   {"50", "", "", "", "", "", "", "", "", "0", "0"}},
-                  {"", "", "", "", "", ""}}),
+    ::testing::Values(EmptyCase{"OnePopAllZero",
+                                PopulationMode::OnePopulation,
+                                {{{0, 0, 0, 0}, {50, 50, 0, 0}}},
+                                -100,
+                                {{"1", "", "", "", "", "", "", "", "", "0", ""},
+                                 {"2", "", "", "", "", "", "", "", "", "0", ""},
+                                 {"10", "", "", "", "", "", "", "", "", "0", ""},
+                                 {"11", "", "", "", "", "", "", "", "", "0", ""},
+                                 {"50", "", "", "", "", "", "", "", "", "0", ""}},
+                                {"", "", "", "", "", ""}},
+                      EmptyCase{"TwoPopAllZero",
+                                PopulationMode::TwoPopulations,
+                                {{{0, 0, 0, 0}, {0, 0, 0, 0}}},
+                                0,
+                                {{"1", "", "", "", "", "", "", "", "", "0", "0"},
+                                 {"2", "", "", "", "", "", "", "", "", "0", "0"},
+                                 {"10", "", "", "", "", "", "", "", "", "0", "0"},
+                                 {"11", "", "", "", "", "", "", "", "", "0", "0"},
+                                 {"50", "", "", "", "", "", "", "", "", "0", "0"}},
+                                {"", "", "", "", "", ""}},
+                      EmptyCase{"TwoPopEmptyPop2",
+                                PopulationMode::TwoPopulations,
+                                {{{10, 5, 0, 0}, {0, 0, 0, 0}}},
+                                0,
+                                {{"1", "64.29%", "35.71%", "", "", "", "", "", "", "14", "0"},
+                                 {"2", "61.54%", "38.46%", "", "", "", "", "", "", "13", "0"},
+                                 {"10", "0.00%", "100.00%", "", "", "", "", "", "", "5", "0"},
+                                 {"11", "0.00%", "100.00%", "", "", "", "", "", "", "5", "0"},
+                                 {"50", "0.00%", "100.00%", "", "", "", "", "", "", "5", "0"}},
+                                {"0.00%", "100.00%", "0.00%", "0.00%", "-200.00%", ""}},
+                      EmptyCase{"TwoPopEmptyPop1",
+                                PopulationMode::TwoPopulations,
+                                {{{0, 0, 0, 0}, {10, 0, 0, 5}}},
+                                0,
+                                {{"1", "", "", "", "", "69.23%", "0.00%", "", "", "0", "13"},
+                                 {"2", "", "", "", "", "72.73%", "0.00%", "", "", "0", "11"},
+                                 {"10", "", "", "", "", "", "", "", "", "0", "0"},
+                                 {"11", "", "", "", "", "", "", "", "", "0", "0"},
+                                 {"50", "", "", "", "", "", "", "", "", "0", "0"}},
+                                {"", "", "", "", "", ""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, FreshRunStartsFromTheInitialCounts) {

@@ -70,9 +70,9 @@ TEST(Settings, EveryListedValueIsAccepted) {
         EXPECT_NO_THROW(validatesettings(s)) << s.deaththreshold;
     }
     s = {};
-    for (const char* text : {"0", "0.05", "0.1", "0.15", "0.2", "0.25", "0.3", "0.35", "0.4", "0.45",
-                             "0.5", "0.55", "0.6", "0.65", "0.7", "0.75", "0.8", "0.85", "0.9",
-                             "0.95", "1"}) {
+    for (const char* text :
+         {"0",    "0.05", "0.1",  "0.15", "0.2",  "0.25", "0.3",  "0.35", "0.4",  "0.45", "0.5",
+          "0.55", "0.6",  "0.65", "0.7",  "0.75", "0.8",  "0.85", "0.9",  "0.95", "1"}) {
         s.mutationrate = std::stod(text);
         EXPECT_NO_THROW(validatesettings(s)) << text;
     }
@@ -102,8 +102,8 @@ TEST_P(Refused, NamesFieldValueAndAllowedValues) {
         FAIL() << "accepted";
     } catch (const std::invalid_argument& e) {
         const std::string what = e.what();
-        for (const std::string& part : c.message) EXPECT_NE(what.find(part), std::string::npos)
-            << "'" << part << "' missing from: " << what;
+        for (const std::string& part : c.message)
+            EXPECT_NE(what.find(part), std::string::npos) << "'" << part << "' missing from: " << what;
     }
 }
 
@@ -121,36 +121,45 @@ TEST_P(Refused, RunRefusesBeforeTheFirstTurn) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refused,
     ::testing::Values(
-        RefusedCase{"CountBelow", [](auto& s) { s.initialcount[0][0] = -1; },
+        RefusedCase{"CountBelow",
+                    [](auto& s) { s.initialcount[0][0] = -1; },
                     {"initialcount", "population 1", "Hawk", "-1", "0 to 100"}},
-        RefusedCase{"CountAbove", [](auto& s) { s.initialcount[1][3] = 101; },
+        RefusedCase{"CountAbove",
+                    [](auto& s) { s.initialcount[1][3] = 101; },
                     {"initialcount", "population 2", "Retaliator", "101", "0 to 100"}},
-        RefusedCase{"CountBully", [](auto& s) { s.initialcount[1][2] = 1000; },
-                    {"population 2", "Bully", "1000"}},
+        RefusedCase{
+            "CountBully", [](auto& s) { s.initialcount[1][2] = 1000; }, {"population 2", "Bully", "1000"}},
         RefusedCase{"TurnsZero", [](auto& s) { s.turns = 0; }, {"turns", "0", "50 to 3000 in steps of 50"}},
         RefusedCase{"TurnsOffStep", [](auto& s) { s.turns = 75; }, {"turns", "75", "50 to 3000"}},
         RefusedCase{"TurnsAbove", [](auto& s) { s.turns = 3050; }, {"turns", "3050"}},
         RefusedCase{"TurnsNegative", [](auto& s) { s.turns = -50; }, {"turns", "-50"}},
-        RefusedCase{"ReproductionZero", [](auto& s) { s.reproductionthreshold = 0; },
+        RefusedCase{"ReproductionZero",
+                    [](auto& s) { s.reproductionthreshold = 0; },
                     {"reproductionthreshold", "0", "10 to 200 in steps of 10"}},
-        RefusedCase{"ReproductionOffStep", [](auto& s) { s.reproductionthreshold = 105; },
+        RefusedCase{"ReproductionOffStep",
+                    [](auto& s) { s.reproductionthreshold = 105; },
                     {"reproductionthreshold", "105"}},
-        RefusedCase{"ReproductionAbove", [](auto& s) { s.reproductionthreshold = 210; },
+        RefusedCase{"ReproductionAbove",
+                    [](auto& s) { s.reproductionthreshold = 210; },
                     {"reproductionthreshold", "210"}},
-        RefusedCase{"DeathPositive", [](auto& s) { s.deaththreshold = 10; },
+        RefusedCase{"DeathPositive",
+                    [](auto& s) { s.deaththreshold = 10; },
                     {"deaththreshold", "10", "0 to -200 in steps of -10"}},
         RefusedCase{"DeathOffStep", [](auto& s) { s.deaththreshold = -105; }, {"deaththreshold", "-105"}},
         RefusedCase{"DeathBelow", [](auto& s) { s.deaththreshold = -210; }, {"deaththreshold", "-210"}},
-        RefusedCase{"RateOffStep", [](auto& s) { s.mutationrate = 0.07; },
+        RefusedCase{"RateOffStep",
+                    [](auto& s) { s.mutationrate = 0.07; },
                     {"mutationrate", ": 0.07 ", "0 to 1 in steps of 0.05"}},
         RefusedCase{"RateAbove", [](auto& s) { s.mutationrate = 1.05; }, {"mutationrate", ": 1.05 "}},
-        RefusedCase{"RateNegative", [](auto& s) { s.mutationrate = -0.05; },
-                    {"mutationrate", ": -0.05 "}},
-        RefusedCase{"RateSumNotListValue", [](auto& s) { s.mutationrate = 0.1 + 0.2; },
+        RefusedCase{"RateNegative", [](auto& s) { s.mutationrate = -0.05; }, {"mutationrate", ": -0.05 "}},
+        RefusedCase{"RateSumNotListValue",
+                    [](auto& s) { s.mutationrate = 0.1 + 0.2; },
                     {"mutationrate", ": 0.30000000000000004 "}},
-        RefusedCase{"RateNaN", [](auto& s) { s.mutationrate = std::numeric_limits<double>::quiet_NaN(); },
+        RefusedCase{"RateNaN",
+                    [](auto& s) { s.mutationrate = std::numeric_limits<double>::quiet_NaN(); },
                     {"mutationrate", "nan"}},
-        RefusedCase{"Mode", [](auto& s) { s.mode = static_cast<PopulationMode>(7); },
+        RefusedCase{"Mode",
+                    [](auto& s) { s.mode = static_cast<PopulationMode>(7); },
                     {"mode", "7", "OnePopulation, TwoPopulations"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -24,8 +24,8 @@ TEST(ResultsTable, HeaderRowAndEmptyCells) {
     const ResultsTable table(4);
     EXPECT_EQ(table.rows(), 4);
     EXPECT_EQ(rowof(table, 0),
-              (Row{"Turn #", "%Hawk(1)", "%Dove(1)", "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
-                   "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1", "Pop. 2"}));
+              (Row{"Turn #", "%Hawk(1)", "%Dove(1)", "%Bully(1)", "%Retaliator(1)", "%Hawk(2)", "%Dove(2)",
+                   "%Bully(2)", "%Retaliator(2)", "Pop. 1", "Pop. 2"}));
     for (int r = 1; r < 4; ++r) EXPECT_EQ(rowof(table, r), Row(11, ""));
 }
 
@@ -71,38 +71,87 @@ TEST_P(FillRow, FillsTheModesCells) {
 
 constexpr auto one = PopulationMode::OnePopulation;
 constexpr auto two = PopulationMode::TwoPopulations;
-constexpr Counts mixed1{1, 2, 0, 1};   // 25%, 50%, 0%, 25% of 4
-constexpr Counts mixed2{3, 0, 1, 0};   // 75%, 0%, 25%, 0% of 4
-constexpr Counts thirds{1, 1, 1, 0};   // 33.33% each of 3
+constexpr Counts mixed1{1, 2, 0, 1};  // 25%, 50%, 0%, 25% of 4
+constexpr Counts mixed2{3, 0, 1, 0};  // 75%, 0%, 25%, 0% of 4
+constexpr Counts thirds{1, 1, 1, 0};  // 33.33% each of 3
 constexpr Counts empty{0, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FillRow,
     ::testing::Values(
         // One population: 0, 1, 2, 3, 4 and 9 whatever the switches say.
-        RowCase{"OnePopSwitchesOff", one, false, false, mixed1, mixed2,
+        RowCase{"OnePopSwitchesOff",
+                one,
+                false,
+                false,
+                mixed1,
+                mixed2,
                 {"7", "25.00%", "50.00%", "0.00%", "25.00%", "", "", "", "", "4", ""}},
-        RowCase{"OnePopSwitchesOn", one, true, true, mixed1, mixed2,
+        RowCase{"OnePopSwitchesOn",
+                one,
+                true,
+                true,
+                mixed1,
+                mixed2,
                 {"7", "25.00%", "50.00%", "0.00%", "25.00%", "", "", "", "", "4", ""}},
-        RowCase{"OnePopThirds", one, false, false, thirds, empty,
+        RowCase{"OnePopThirds",
+                one,
+                false,
+                false,
+                thirds,
+                empty,
                 {"7", "33.33%", "33.33%", "33.33%", "0.00%", "", "", "", "", "3", ""}},
-        RowCase{"OnePopEmpty", one, false, false, empty, mixed2,
-                {"7", "", "", "", "", "", "", "", "", "0", ""}},
+        RowCase{
+            "OnePopEmpty", one, false, false, empty, mixed2, {"7", "", "", "", "", "", "", "", "", "0", ""}},
         // Two populations: 3 and 7 only with bullyon, 4 and 8 only with retaliatoron.
-        RowCase{"TwoPopSwitchesOff", two, false, false, mixed1, mixed2,
+        RowCase{"TwoPopSwitchesOff",
+                two,
+                false,
+                false,
+                mixed1,
+                mixed2,
                 {"7", "25.00%", "50.00%", "", "", "75.00%", "0.00%", "", "", "4", "4"}},
-        RowCase{"TwoPopBullyOn", two, true, false, mixed1, mixed2,
+        RowCase{"TwoPopBullyOn",
+                two,
+                true,
+                false,
+                mixed1,
+                mixed2,
                 {"7", "25.00%", "50.00%", "0.00%", "", "75.00%", "0.00%", "25.00%", "", "4", "4"}},
-        RowCase{"TwoPopRetaliatorOn", two, false, true, mixed1, mixed2,
+        RowCase{"TwoPopRetaliatorOn",
+                two,
+                false,
+                true,
+                mixed1,
+                mixed2,
                 {"7", "25.00%", "50.00%", "", "25.00%", "75.00%", "0.00%", "", "0.00%", "4", "4"}},
-        RowCase{"TwoPopBothOn", two, true, true, mixed1, mixed2,
-                {"7", "25.00%", "50.00%", "0.00%", "25.00%", "75.00%", "0.00%", "25.00%", "0.00%",
-                 "4", "4"}},
-        RowCase{"TwoPopEmptyPop2", two, true, true, thirds, empty,
+        RowCase{"TwoPopBothOn",
+                two,
+                true,
+                true,
+                mixed1,
+                mixed2,
+                {"7", "25.00%", "50.00%", "0.00%", "25.00%", "75.00%", "0.00%", "25.00%", "0.00%", "4", "4"}},
+        RowCase{"TwoPopEmptyPop2",
+                two,
+                true,
+                true,
+                thirds,
+                empty,
                 {"7", "33.33%", "33.33%", "33.33%", "0.00%", "", "", "", "", "3", "0"}},
-        RowCase{"TwoPopEmptyPop1", two, true, true, empty, mixed2,
+        RowCase{"TwoPopEmptyPop1",
+                two,
+                true,
+                true,
+                empty,
+                mixed2,
                 {"7", "", "", "", "", "75.00%", "0.00%", "25.00%", "0.00%", "0", "4"}},
-        RowCase{"TwoPopBothEmpty", two, true, true, empty, empty,
+        RowCase{"TwoPopBothEmpty",
+                two,
+                true,
+                true,
+                empty,
+                empty,
                 {"7", "", "", "", "", "", "", "", "", "0", "0"}}),
     [](const auto& info) { return std::string(info.param.name); });
 

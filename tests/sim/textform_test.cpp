@@ -29,19 +29,16 @@ TEST_P(Percent, RoundsTheExactQuotientHalfAwayFromZero) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Percent,
-    ::testing::Values(PercentCase{0, 5, "0.00%"}, PercentCase{1, 2, "50.00%"},
-                      PercentCase{1, 1, "100.00%"}, PercentCase{1, 3, "33.33%"},
-                      PercentCase{2, 3, "66.67%"}, PercentCase{1, 32, "3.13%"},
-                      PercentCase{3, 160, "1.88%"}, PercentCase{1, 8, "12.50%"},
-                      PercentCase{1, 20000, "0.01%"}, PercentCase{1, 20001, "0.00%"},
-                      PercentCase{5, 1, "500.00%"}, PercentCase{-1, 4, "-25.00%"},
-                      PercentCase{1, -4, "-25.00%"}, PercentCase{-1, -4, "25.00%"},
-                      PercentCase{-1, 32, "-3.13%"}, PercentCase{-3, 160, "-1.88%"},
-                      PercentCase{-1, 20000, "-0.01%"}, PercentCase{-1, 20001, "0.00%"},
-                      PercentCase{-1, 30000, "0.00%"}, PercentCase{0, -7, "0.00%"},
-                      PercentCase{-399, 1, "-39900.00%"}, PercentCase{-97, 3, "-3233.33%"},
-                      PercentCase{12399, 12400, "99.99%"}, PercentCase{1, 0, ""},
-                      PercentCase{0, 0, ""}, PercentCase{-5, 0, ""}),
+    ::testing::Values(
+        PercentCase{0, 5, "0.00%"}, PercentCase{1, 2, "50.00%"}, PercentCase{1, 1, "100.00%"},
+        PercentCase{1, 3, "33.33%"}, PercentCase{2, 3, "66.67%"}, PercentCase{1, 32, "3.13%"},
+        PercentCase{3, 160, "1.88%"}, PercentCase{1, 8, "12.50%"}, PercentCase{1, 20000, "0.01%"},
+        PercentCase{1, 20001, "0.00%"}, PercentCase{5, 1, "500.00%"}, PercentCase{-1, 4, "-25.00%"},
+        PercentCase{1, -4, "-25.00%"}, PercentCase{-1, -4, "25.00%"}, PercentCase{-1, 32, "-3.13%"},
+        PercentCase{-3, 160, "-1.88%"}, PercentCase{-1, 20000, "-0.01%"}, PercentCase{-1, 20001, "0.00%"},
+        PercentCase{-1, 30000, "0.00%"}, PercentCase{0, -7, "0.00%"}, PercentCase{-399, 1, "-39900.00%"},
+        PercentCase{-97, 3, "-3233.33%"}, PercentCase{12399, 12400, "99.99%"}, PercentCase{1, 0, ""},
+        PercentCase{0, 0, ""}, PercentCase{-5, 0, ""}),
     [](const auto& info) {
         const auto sign = [](long long v) { return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v); };
         return sign(info.param.num) + "_over_" + sign(info.param.den);

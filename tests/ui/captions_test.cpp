@@ -37,7 +37,8 @@ QList<Fit> measure(const frmtussle& window) {
         if (label->text().isEmpty()) continue;
         const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
                                                           -label->margin());
-        fits.append({label->objectName(), label->text(), textsize(label->fontMetrics(), label->text()), room.size()});
+        fits.append(
+            {label->objectName(), label->text(), textsize(label->fontMetrics(), label->text()), room.size()});
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (button->objectName().isEmpty() || button->objectName().startsWith(QLatin1String("qt_"))) continue;
@@ -49,13 +50,15 @@ QList<Fit> measure(const frmtussle& window) {
         if (qobject_cast<const QCheckBox*>(button)) contents = QStyle::SE_CheckBoxContents;
         if (qobject_cast<const QRadioButton*>(button)) contents = QStyle::SE_RadioButtonContents;
         const QRect room = button->style()->subElementRect(contents, &option, button);
-        fits.append({button->objectName(), button->text(), textsize(button->fontMetrics(), button->text()), room.size()});
+        fits.append({button->objectName(), button->text(), textsize(button->fontMetrics(), button->text()),
+                     room.size()});
     }
     for (const tussle::ui::FrameBox* frame : window.findChildren<tussle::ui::FrameBox*>()) {
         if (frame->title().isEmpty()) continue;
         const QRect caption = frame->captionrect();
         const QSize room(frame->width() - caption.left() - 2, frame->height());
-        fits.append({frame->objectName(), frame->title(), textsize(frame->fontMetrics(), frame->title()), room});
+        fits.append(
+            {frame->objectName(), frame->title(), textsize(frame->fontMetrics(), frame->title()), room});
     }
     const auto* grid = window.control<QTableView>("grdresults");
     const QHeaderView* header = grid->horizontalHeader();

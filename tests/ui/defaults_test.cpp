@@ -5,9 +5,9 @@
 
 namespace {
 
-const char* const alllists[] = {"cbohawkset1", "cbodoveset1", "cbobullyset1", "cboretaliateset1",
-                                "cbohawkset2", "cbodoveset2", "cbobullyset2", "cboretaliateset2",
-                                "cbosurviverate", "cbodeath", "cboturns", "cbomutate"};
+const char* const alllists[] = {"cbohawkset1",    "cbodoveset1", "cbobullyset1", "cboretaliateset1",
+                                "cbohawkset2",    "cbodoveset2", "cbobullyset2", "cboretaliateset2",
+                                "cbosurviverate", "cbodeath",    "cboturns",     "cbomutate"};
 
 // Every switch on and every list away from its default, as a user would leave it.
 void changeeverything(frmtussle& window) {
@@ -72,7 +72,8 @@ void DefaultsTest::leavesTheResultsOfTheLastRun() {
     for (int r = 1; r <= 100; ++r)
         for (int c = 0; c < 11; ++c) rows.append(probe::cell(window, r, c));
     QStringList values;
-    for (const char* v : {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"})
+    for (const char* v :
+         {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"})
         values.append(probe::text(window, v));
     QVERIFY(!values.last().isEmpty());
 
@@ -83,7 +84,8 @@ void DefaultsTest::leavesTheResultsOfTheLastRun() {
         for (int c = 0; c < 11; ++c) rowsafter.append(probe::cell(window, r, c));
     QCOMPARE(rowsafter, rows);
     QStringList valuesafter;
-    for (const char* v : {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"})
+    for (const char* v :
+         {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"})
         valuesafter.append(probe::text(window, v));
     QCOMPARE(valuesafter, values);
     QCOMPARE(probe::cell(window, 0, 0), QStringLiteral("Turn #"));
@@ -103,7 +105,7 @@ void DefaultsTest::leavesATickedBoxTickedWithItsListsOff() {
     }
     QVERIFY(probe::grey(window, "lblbullyset1"));
     QVERIFY(probe::grey(window, "lblbullyset2"));
-    QStringList twobytwo{"Line1",    "Line2",    "Line3",   "Line4",   "Line5",   "Line6",   "lbldove1",
+    QStringList twobytwo{"Line1",    "Line2",    "Line3",    "Line4",   "Line5",   "Line6",   "lbldove1",
                          "lbldove2", "lblhawk1", "lblhawk2", "lblr1c1", "lblr1c2", "lblr2c1", "lblr2c2"};
     twobytwo.sort();
     QCOMPARE(probe::shownmatrix(window), twobytwo);

@@ -43,20 +43,22 @@ void FocusTest::tabOrderSkipsDisabledLists_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("order");
     QTest::newRow("as opened") << QStringList{}
-                               << QStringList{"grdresults", "cmddefault", "Opt1pop", "Chkbully", "Chkretaliate",
-                                              "cbodoveset1", "cbohawkset1", "cbosurviverate", "cbodeath",
-                                              "cboturns", "cbomutate", "cmdstart"};
+                               << QStringList{"grdresults",   "cmddefault",  "Opt1pop",     "Chkbully",
+                                              "Chkretaliate", "cbodoveset1", "cbohawkset1", "cbosurviverate",
+                                              "cbodeath",     "cboturns",    "cbomutate",   "cmdstart"};
     QTest::newRow("two populations, both strategies")
         << QStringList{"Opt2pop", "Chkbully", "Chkretaliate", "cmdstart"}
-        << QStringList{"grdresults",   "cmddefault",       "Opt2pop",      "Chkbully",     "Chkretaliate",
-                       "cboretaliateset1", "cbobullyset1", "cbodoveset1",  "cbohawkset1",  "cboretaliateset2",
-                       "cbobullyset2", "cbodoveset2",      "cbohawkset2",  "cbosurviverate", "cbodeath",
-                       "cboturns",     "cbomutate",        "cmdstart"};
+        << QStringList{"grdresults",   "cmddefault",       "Opt2pop",      "Chkbully",
+                       "Chkretaliate", "cboretaliateset1", "cbobullyset1", "cbodoveset1",
+                       "cbohawkset1",  "cboretaliateset2", "cbobullyset2", "cbodoveset2",
+                       "cbohawkset2",  "cbosurviverate",   "cbodeath",     "cboturns",
+                       "cbomutate",    "cmdstart"};
     QTest::newRow("two populations, bully")
         << QStringList{"Opt2pop", "Chkbully", "cmdstart"}
-        << QStringList{"grdresults",  "cmddefault",  "Opt2pop",     "Chkbully",    "Chkretaliate",
-                       "cbobullyset1", "cbodoveset1", "cbohawkset1", "cbobullyset2", "cbodoveset2",
-                       "cbohawkset2", "cbosurviverate", "cbodeath",  "cboturns",    "cbomutate",   "cmdstart"};
+        << QStringList{"grdresults",   "cmddefault",   "Opt2pop",     "Chkbully",
+                       "Chkretaliate", "cbobullyset1", "cbodoveset1", "cbohawkset1",
+                       "cbobullyset2", "cbodoveset2",  "cbohawkset2", "cbosurviverate",
+                       "cbodeath",     "cboturns",     "cbomutate",   "cmdstart"};
 }
 
 void FocusTest::tabOrderSkipsDisabledLists() {
@@ -75,14 +77,16 @@ void FocusTest::tabOrderSkipsDisabledLists() {
 void FocusTest::backTabGoesTheOtherWay() {
     frmtussle window;
     probe::show(window);
-    const QStringList back{"cbomutate", "cboturns", "cbodeath", "cbosurviverate", "cbohawkset1", "cbodoveset1",
-                           "Chkretaliate", "Chkbully", "Opt1pop", "cmddefault", "grdresults", "cmdstart"};
+    const QStringList back{"cbomutate",   "cboturns",    "cbodeath",     "cbosurviverate",
+                           "cbohawkset1", "cbodoveset1", "Chkretaliate", "Chkbully",
+                           "Opt1pop",     "cmddefault",  "grdresults",   "cmdstart"};
     QCOMPARE(tabround(static_cast<int>(back.size()), Qt::Key_Backtab), back);
 }
 
 void FocusTest::accessKeysWorkWhereverTheFocusIs_data() {
     QTest::addColumn<QString>("focus");
-    for (const char* name : {"cmdstart", "cmddefault", "grdresults", "Opt1pop", "Chkbully", "cbohawkset1", "cbomutate"})
+    for (const char* name :
+         {"cmdstart", "cmddefault", "grdresults", "Opt1pop", "Chkbully", "cbohawkset1", "cbomutate"})
         QTest::newRow(name) << name;
 }
 
@@ -111,7 +115,8 @@ void FocusTest::onlyTheTwoCommandsHaveAccessKeys() {
     }
     keyed.sort();
     QCOMPARE(keyed, (QStringList{"cmddefault &Default", "cmdstart &Start Simualtion"}));
-    for (const QLabel* label : window.findChildren<QLabel*>()) QVERIFY(!label->text().contains(QLatin1Char('&')));
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        QVERIFY(!label->text().contains(QLatin1Char('&')));
 }
 
 void FocusTest::enterAtOnceStartsARun() {

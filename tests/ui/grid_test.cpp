@@ -11,8 +11,9 @@
 
 namespace {
 
-const QStringList headers{"Turn #",   "%Hawk(1)", "%Dove(1)",       "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
-                          "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1",    "Pop. 2"};
+const QStringList headers{"Turn #",         "%Hawk(1)", "%Dove(1)", "%Bully(1)",
+                          "%Retaliator(1)", "%Hawk(2)", "%Dove(2)", "%Bully(2)",
+                          "%Retaliator(2)", "Pop. 1",   "Pop. 2"};
 
 bool isshare(const QString& text) {
     static const QRegularExpression share(QStringLiteral("^-?\\d+\\.\\d\\d%$"));
@@ -55,9 +56,8 @@ void GridTest::writtenColumnsPerModeAndSwitch_data() {
         << QStringList{"Opt2pop", "Chkbully"} << "150" << QList<int>{0, 1, 2, 3, 5, 6, 7, 9, 10};
     QTest::newRow("two populations, retaliator on")
         << QStringList{"Opt2pop", "Chkretaliate"} << "50" << QList<int>{0, 1, 2, 4, 5, 6, 8, 9, 10};
-    QTest::newRow("two populations, both on")
-        << QStringList{"Chkbully", "Opt2pop", "Chkretaliate"} << "3000"
-        << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    QTest::newRow("two populations, both on") << QStringList{"Chkbully", "Opt2pop", "Chkretaliate"} << "3000"
+                                              << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 }
 
 void GridTest::writtenColumnsPerModeAndSwitch() {
@@ -139,7 +139,8 @@ void GridTest::onePopulationSummary() {
     QCOMPARE(summary(window, "lblbullyvar"), probe::cell(window, last, 3));
     QCOMPARE(summary(window, "lblretalvar"), probe::cell(window, last, 4));
     const int final = probe::cell(window, last, 9).toInt();
-    QCOMPARE(summary(window, "lblgrowthvar1"), QString::fromStdString(tussle::percenttext(final - 100, final)));
+    QCOMPARE(summary(window, "lblgrowthvar1"),
+             QString::fromStdString(tussle::percenttext(final - 100, final)));
     QVERIFY(summary(window, "lblgrowthvar2").isEmpty());
 }
 
@@ -152,8 +153,10 @@ void GridTest::twoPopulationSummaryThenOnePopulation() {
     probe::click(window, "cmdstart");
     const int final1 = probe::cell(window, 200, 9).toInt();
     const int final2 = probe::cell(window, 200, 10).toInt();
-    QCOMPARE(summary(window, "lblgrowthvar1"), QString::fromStdString(tussle::percenttext(final1 - 100, final1)));
-    QCOMPARE(summary(window, "lblgrowthvar2"), QString::fromStdString(tussle::percenttext(final2 - 100, final2)));
+    QCOMPARE(summary(window, "lblgrowthvar1"),
+             QString::fromStdString(tussle::percenttext(final1 - 100, final1)));
+    QCOMPARE(summary(window, "lblgrowthvar2"),
+             QString::fromStdString(tussle::percenttext(final2 - 100, final2)));
     for (const char* share : {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar"})
         QVERIFY(isshare(summary(window, share)));
     QCOMPARE(summary(window, "lblbullyvar"), QStringLiteral("0.00%"));
@@ -177,7 +180,8 @@ void GridTest::emptyPopulationShowsEmptyTexts() {
         for (int column = 1; column <= 4; ++column) QVERIFY(probe::cell(window, row, column).isEmpty());
         QCOMPARE(probe::cell(window, row, 9), QStringLiteral("0"));
     }
-    for (const char* value : {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"})
+    for (const char* value :
+         {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"})
         QVERIFY(summary(window, value).isEmpty());
 }
 

@@ -39,9 +39,9 @@ void ListsTest::entriesInListOrder_data() {
     QTest::newRow("cbosurviverate") << "cbosurviverate" << numbers(10, 200, 10);
     QTest::newRow("cbodeath") << "cbodeath" << numbers(0, -200, -10);
     QTest::newRow("cbomutate") << "cbomutate"
-                               << QStringList{"0.",   "0.05", "0.1", "0.15", "0.2",  "0.25", "0.3",
-                                              "0.35", "0.4",  "0.45", "0.5", "0.55", "0.6",  "0.65",
-                                              "0.7",  "0.75", "0.8", "0.85", "0.9",  "0.95", "1."};
+                               << QStringList{"0.",   "0.05", "0.1",  "0.15", "0.2",  "0.25", "0.3",
+                                              "0.35", "0.4",  "0.45", "0.5",  "0.55", "0.6",  "0.65",
+                                              "0.7",  "0.75", "0.8",  "0.85", "0.9",  "0.95", "1."};
 }
 
 void ListsTest::entriesInListOrder() {

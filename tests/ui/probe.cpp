@@ -73,20 +73,23 @@ QStringList shownmatrix(const frmtussle& window) {
     return names;
 }
 
-static const QStringList core{"Line1", "Line2", "Line3", "Line4", "Line5", "Line6", "lblhawk1", "lbldove1",
-                       "lblhawk2", "lbldove2", "lblr1c1", "lblr1c2", "lblr2c1", "lblr2c2"};
+static const QStringList core{"Line1",    "Line2",    "Line3",    "Line4",   "Line5",   "Line6",   "lblhawk1",
+                              "lbldove1", "lblhawk2", "lbldove2", "lblr1c1", "lblr1c2", "lblr2c1", "lblr2c2"};
 static const QStringList third{"Line7", "Line8", "Line9", "Line10", "Line11", "Line12", "Line13", "Line14"};
 static const QStringList fourth{"Line15", "Line16", "Line17", "Line18", "Line19",
-                         "Line20", "Line21", "Line22", "Line23", "Line24"};
-static const QStringList bullythird{"lblbully1", "lblbully2", "lblr1c3b", "lblr2c3b", "lblr3c3b", "lblr3c2b", "lblr3c1b"};
+                                "Line20", "Line21", "Line22", "Line23", "Line24"};
+static const QStringList bullythird{"lblbully1", "lblbully2", "lblr1c3b", "lblr2c3b",
+                                    "lblr3c3b",  "lblr3c2b",  "lblr3c1b"};
 static const QStringList retaliatorthird{"lblretaliate1", "lblretaliate2", "lblr1c3r", "lblr2c3r",
-                                  "lblr3c3r",      "lblr3c2r",      "lblr3c1r"};
-static const QStringList retaliatorfourth{"lblretaliate3", "lblretaliate4", "lblr1c4", "lblr2c4",
-                                   "lblr3c4",       "lblr4c4",       "lblr4c3", "lblr4c2", "lblr4c1"};
+                                         "lblr3c3r",      "lblr3c2r",      "lblr3c1r"};
+static const QStringList retaliatorfourth{"lblretaliate3", "lblretaliate4", "lblr1c4", "lblr2c4", "lblr3c4",
+                                          "lblr4c4",       "lblr4c3",       "lblr4c2", "lblr4c1"};
 
 QStringList expectedmatrix(bool two, bool bully, bool retaliator) {
     QStringList parts = core;
-    if (two) parts << "lblpop1" << "lblpop2";
+    if (two)
+        parts << "lblpop1"
+              << "lblpop2";
     if (bully || retaliator) parts << third;
     if (bully) parts << bullythird;
     if (bully && retaliator) parts << fourth << retaliatorfourth;
@@ -105,13 +108,16 @@ QMap<QString, QString> snapshot(const frmtussle& window) {
         line += ' ' + tussle::ui::textcolour(*w).name();
         if (auto* box = qobject_cast<const QComboBox*>(w)) line += " [" + box->currentText() + ']';
         if (auto* label = qobject_cast<const QLabel*>(w)) line += " [" + label->text() + ']';
-        if (auto* b = qobject_cast<const QAbstractButton*>(w)) line += b->isChecked() ? " checked" : " unchecked";
+        if (auto* b = qobject_cast<const QAbstractButton*>(w))
+            line += b->isChecked() ? " checked" : " unchecked";
         lines.insert(w->objectName(), line);
     }
     return lines;
 }
 
-QString cell(const frmtussle& window, int row, int column) { return window.resultsmodel()->cell(row, column); }
+QString cell(const frmtussle& window, int row, int column) {
+    return window.resultsmodel()->cell(row, column);
+}
 
 int gridrows(const frmtussle& window) { return window.resultsmodel()->gridrows(); }
 

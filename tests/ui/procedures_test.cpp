@@ -11,17 +11,17 @@
 
 namespace {
 
-const char* const summaryvalues[] = {"lblhawkvar", "lbldovevar", "lblbullyvar",
+const char* const summaryvalues[] = {"lblhawkvar",  "lbldovevar",    "lblbullyvar",
                                      "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"};
 
 // The parts of the third and fourth rows and columns.
 const QStringList extras{
-    "Line7",    "Line8",    "Line9",    "Line10",   "Line11",   "Line12",   "Line13",   "Line14",
-    "Line15",   "Line16",   "Line17",   "Line18",   "Line19",   "Line20",   "Line21",   "Line22",
-    "Line23",   "Line24",   "lblbully1", "lblbully2", "lblretaliate1", "lblretaliate2", "lblretaliate3",
-    "lblretaliate4", "lblr1c3b", "lblr2c3b", "lblr3c3b", "lblr3c2b", "lblr3c1b", "lblr1c3r", "lblr2c3r",
-    "lblr3c3r", "lblr3c2r", "lblr3c1r", "lblr1c4",  "lblr2c4",  "lblr3c4",  "lblr4c4",  "lblr4c3",
-    "lblr4c2",  "lblr4c1"};
+    "Line7",         "Line8",         "Line9",         "Line10",   "Line11",    "Line12",    "Line13",
+    "Line14",        "Line15",        "Line16",        "Line17",   "Line18",    "Line19",    "Line20",
+    "Line21",        "Line22",        "Line23",        "Line24",   "lblbully1", "lblbully2", "lblretaliate1",
+    "lblretaliate2", "lblretaliate3", "lblretaliate4", "lblr1c3b", "lblr2c3b",  "lblr3c3b",  "lblr3c2b",
+    "lblr3c1b",      "lblr1c3r",      "lblr2c3r",      "lblr3c3r", "lblr3c2r",  "lblr3c1r",  "lblr1c4",
+    "lblr2c4",       "lblr3c4",       "lblr4c4",       "lblr4c3",  "lblr4c2",   "lblr4c1"};
 
 QList<int> columnwidths(const frmtussle& window) {
     const auto* grid = window.control<QTableView>("grdresults");
@@ -93,7 +93,8 @@ void ProceduresTest::clearresultsEmptiesTheGridAndFourValues() {
     QCOMPARE(window.resultsmodel()->columnCount(), 11);
     QCOMPARE(columnwidths(window), widths);
     for (int r = 0; r <= 50; ++r)
-        for (int c = 0; c < 11; ++c) QVERIFY2(probe::cell(window, r, c).isEmpty(), qPrintable(QString::number(r)));
+        for (int c = 0; c < 11; ++c)
+            QVERIFY2(probe::cell(window, r, c).isEmpty(), qPrintable(QString::number(r)));
     for (const char* value : {"lblhawkvar", "lbldovevar", "lblgrowthvar1", "lblgrowthvar2"})
         QVERIFY2(probe::text(window, value).isEmpty(), value);
     // These two are blanked by the Start command after the run, not here.
@@ -148,7 +149,8 @@ void ProceduresTest::hideextracellsHidesTheFortyOneAndNothingElse() {
     probe::show(window);
     runwithboth(window);
     // Every part of the matrix shown, so that each hidden one shows in the change.
-    for (QWidget* part : window.control("Framatrix")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) part->show();
+    for (QWidget* part : window.control("Framatrix")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        part->show();
     const auto before = probe::snapshot(window);
     const QStringList rowsbefore = rows(window);
 
@@ -214,10 +216,18 @@ void ProceduresTest::readsettingsFollowsTheSettingsTable_data() {
     QTest::addColumn<QString>("death");
     QTest::addColumn<QString>("turns");
     QTest::addColumn<QString>("reproduction");
-    QTest::newRow("0.") << "0." << 0.0 << "0" << "3000" << "10";
-    QTest::newRow("0.05") << "0.05" << 0.05 << "-200" << "50" << "200";
-    QTest::newRow("0.95") << "0.95" << 0.95 << "-10" << "1550" << "110";
-    QTest::newRow("1.") << "1." << 1.0 << "-100" << "200" << "100";
+    QTest::newRow("0.") << "0." << 0.0 << "0"
+                        << "3000"
+                        << "10";
+    QTest::newRow("0.05") << "0.05" << 0.05 << "-200"
+                          << "50"
+                          << "200";
+    QTest::newRow("0.95") << "0.95" << 0.95 << "-10"
+                          << "1550"
+                          << "110";
+    QTest::newRow("1.") << "1." << 1.0 << "-100"
+                        << "200"
+                        << "100";
 }
 
 void ProceduresTest::readsettingsFollowsTheSettingsTable() {
@@ -243,7 +253,8 @@ void ProceduresTest::readsettingsFollowsTheSettingsTable() {
     tussle::SimulationSettings read = window.readsettings();
     for (int p = 0; p < 2; ++p)
         for (int s = 0; s < 4; ++s)
-            QCOMPARE(read.initialcount[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)], 10 * p + s + 1);
+            QCOMPARE(read.initialcount[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)],
+                     10 * p + s + 1);
     QCOMPARE(read.mutationrate, rate);
     QCOMPARE(read.deaththreshold, death.toInt());
     QCOMPARE(read.turns, turns.toInt());

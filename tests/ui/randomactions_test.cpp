@@ -9,9 +9,9 @@
 namespace {
 
 const char* const switches[] = {"Opt1pop", "Opt2pop", "Chkbully", "Chkretaliate"};
-const char* const lists[] = {"cbohawkset1", "cbodoveset1", "cbobullyset1", "cboretaliateset1",
-                             "cbohawkset2", "cbodoveset2", "cbobullyset2", "cboretaliateset2",
-                             "cbosurviverate", "cbodeath", "cboturns", "cbomutate"};
+const char* const lists[] = {"cbohawkset1",    "cbodoveset1", "cbobullyset1", "cboretaliateset1",
+                             "cbohawkset2",    "cbodoveset2", "cbobullyset2", "cboretaliateset2",
+                             "cbosurviverate", "cbodeath",    "cboturns",     "cbomutate"};
 
 struct Strategy {
     const char* box;
@@ -32,7 +32,8 @@ QString checklook(const frmtussle& window, bool fresh) {
     const bool two = probe::button(window, "Opt2pop")->isChecked();
     if (two == probe::button(window, "Opt1pop")->isChecked()) return "option buttons not exclusive";
     auto expect = [&](const char* list, const char* label, bool on) -> QString {
-        if (probe::enabled(window, list) != on) return QStringLiteral("%1 should be %2").arg(list, on ? "enabled" : "disabled");
+        if (probe::enabled(window, list) != on)
+            return QStringLiteral("%1 should be %2").arg(list, on ? "enabled" : "disabled");
         if (probe::grey(window, label) == on || probe::buttontext(window, label) != on)
             return QStringLiteral("%1 should be %2").arg(label, on ? "button text" : "grey");
         return {};
@@ -53,7 +54,8 @@ QString checklook(const frmtussle& window, bool fresh) {
             return QStringLiteral("%1 unticked but its lists are not at 0").arg(st.box);
     }
     for (const char* list : lists) {
-        if (probe::list(window, list)->currentIndex() < 0) return QStringLiteral("%1 shows no entry").arg(list);
+        if (probe::list(window, list)->currentIndex() < 0)
+            return QStringLiteral("%1 shows no entry").arg(list);
     }
     const QStringList matrix = probe::shownmatrix(window);
     const QStringList expected = probe::expectedmatrix(two, fresh && ticked[0], fresh && ticked[1]);
@@ -126,16 +128,20 @@ void RandomActionsTest::lookFollowsTheSwitchesAfterEveryAction() {
             probe::click(window, "cmdstart");
             ++runs;
             did = "click cmdstart";
-            if (probe::gridrows(window) != turns + 1) QFAIL(qPrintable(QStringLiteral("action %1: grid rows").arg(action)));
-            if (probe::cell(window, 0, 0) != "Turn #" || probe::cell(window, turns, 0) != QString::number(turns))
+            if (probe::gridrows(window) != turns + 1)
+                QFAIL(qPrintable(QStringLiteral("action %1: grid rows").arg(action)));
+            if (probe::cell(window, 0, 0) != "Turn #" ||
+                probe::cell(window, turns, 0) != QString::number(turns))
                 QFAIL(qPrintable(QStringLiteral("action %1: grid rows' texts").arg(action)));
         }
         QString fault = checklook(window, fresh);
         for (const char* name : lists) {
             if (fault.isEmpty() && probe::text(window, name) != texts.value(name))
-                fault = QStringLiteral("%1 shows %2, expected %3").arg(name, probe::text(window, name), texts.value(name));
+                fault = QStringLiteral("%1 shows %2, expected %3")
+                            .arg(name, probe::text(window, name), texts.value(name));
         }
-        if (!fault.isEmpty()) QFAIL(qPrintable(QStringLiteral("action %1 (%2): %3").arg(action).arg(did, fault)));
+        if (!fault.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("action %1 (%2): %3").arg(action).arg(did, fault)));
     }
     QVERIFY(runs > 50);
 }

@@ -85,10 +85,11 @@ void SwitchesTest::lookFollowsTheSwitchesInAnyOrder_data() {
         do {
             for (bool withdetour : {false, true}) {
                 const QStringList clicks = withdetour ? detour + needed : needed;
-                const QString name = QStringLiteral("%1%2%3 order %4%5")
-                                         .arg(two ? "two" : "one", bully ? " bully" : "", retaliator ? " retaliator" : "")
-                                         .arg(order)
-                                         .arg(withdetour ? " after detour" : "");
+                const QString name =
+                    QStringLiteral("%1%2%3 order %4%5")
+                        .arg(two ? "two" : "one", bully ? " bully" : "", retaliator ? " retaliator" : "")
+                        .arg(order)
+                        .arg(withdetour ? " after detour" : "");
                 QTest::newRow(qPrintable(name)) << clicks << two << bully << retaliator;
             }
             ++order;

@@ -89,10 +89,12 @@ void WindowTest::layoutKeepsItsRules() {
     for (const QWidget* w : window.findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")) || w->parentWidget() == nullptr) continue;
-        if (w->parentWidget() != &window && !w->parentWidget()->objectName().startsWith(QLatin1String("Fra")) &&
+        if (w->parentWidget() != &window &&
+            !w->parentWidget()->objectName().startsWith(QLatin1String("Fra")) &&
             !w->parentWidget()->objectName().startsWith(QLatin1String("fra")))
             continue;  // the inner parts of a control
-        const bool toplevel = name.startsWith(QLatin1String("Fra")) || name.startsWith(QLatin1String("fra")) ||
+        const bool toplevel = name.startsWith(QLatin1String("Fra")) ||
+                              name.startsWith(QLatin1String("fra")) ||
                               name.startsWith(QLatin1String("cmd")) || name == QLatin1String("grdresults");
         QVERIFY2((w->parentWidget() == &window) == toplevel, qPrintable(name));
     }
@@ -141,16 +143,16 @@ void WindowTest::layoutKeepsItsRules() {
 
     // Row headers end at x = 1095, level with their row's cells; column headers
     // stand at y = 600 and reach over the top line, level with their column.
-    const std::pair<const char*, int> rowheaders[] = {{"lblhawk2", 1}, {"lbldove2", 2}, {"lblbully2", 3},
-                                                      {"lblretaliate2", 3}, {"lblretaliate4", 4}};
+    const std::pair<const char*, int> rowheaders[] = {
+        {"lblhawk2", 1}, {"lbldove2", 2}, {"lblbully2", 3}, {"lblretaliate2", 3}, {"lblretaliate4", 4}};
     for (const auto& [name, row] : rowheaders) {
         const QRect header = box(name);
         QCOMPARE(header.x() + header.width(), 73);
         QCOMPARE(header.top(), 72 + 40 * (row - 1));
         QVERIFY(window.control<QLabel>(name)->alignment() & Qt::AlignRight);
     }
-    const std::pair<const char*, int> columnheaders[] = {{"lblhawk1", 1}, {"lbldove1", 2}, {"lblbully1", 3},
-                                                         {"lblretaliate1", 3}, {"lblretaliate3", 4}};
+    const std::pair<const char*, int> columnheaders[] = {
+        {"lblhawk1", 1}, {"lbldove1", 2}, {"lblbully1", 3}, {"lblretaliate1", 3}, {"lblretaliate3", 4}};
     for (const auto& [name, column] : columnheaders) {
         const QRect header = box(name);
         QCOMPARE(header.top(), 40);
@@ -164,30 +166,58 @@ void WindowTest::layoutKeepsItsRules() {
 // Odd spellings included: "Population1" beside "Population 1", "Pop.1" beside
 // "Pop. 2", "Simualtion".
 void WindowTest::captionsReadExactly() {
-    const QMap<QString, QString> captions{
-        {"Frapop1", "Population1"}, {"Frapop2", "Population2"}, {"cmddefault", "&Default"},
-        {"cmdstart", "&Start Simualtion"}, {"lblhawkset1", "Hawks"}, {"lbldoveset1", "Doves"},
-        {"lblbullyset1", "Bully"}, {"lblretaliateset1", "Retaliator"}, {"lblhawkset2", "Hawks"},
-        {"lbldoveset2", "Doves"}, {"lblbullyset2", "Bully"}, {"lblretaliateset2", "Retaliator"},
-        {"Opt1pop", "1 Population"}, {"Opt2pop", "2 Populations"}, {"Chkbully", "Bully Strategy"},
-        {"Chkretaliate", "Retaliator Strategy"}, {"lblsurviverate", "Reproduction Threshold"},
-        {"lbldeathrate", "Death Threshold"}, {"lblturns", "# of Turns"}, {"lblmutate", "Mutation %"},
-        {"lbltotalhawk", "Total Hawks"}, {"lbltotaldove", "Total Doves"}, {"lbltotalbully", "Total Bullies"},
-        {"lbltotalretal", "Total Retaliators"}, {"lblgrowth1", "Pop.1 Growth"}, {"lblgrowth2", "Pop. 2 Growth"},
-        {"lblpop1", "Population 1"}, {"lblpop2", "Population 2"}, {"lblhawk1", "Hawk"}, {"lbldove1", "Dove"},
-        {"lblbully1", "Bully"}, {"lblretaliate1", "Retaliator"}, {"lblretaliate3", "Retaliator"},
-        {"lblhawk2", "Hawk"}, {"lbldove2", "Dove"}, {"lblbully2", "Bully"}, {"lblretaliate2", "Retaliator"},
-        {"lblretaliate4", "Retaliator"}};
+    const QMap<QString, QString> captions{{"Frapop1", "Population1"},
+                                          {"Frapop2", "Population2"},
+                                          {"cmddefault", "&Default"},
+                                          {"cmdstart", "&Start Simualtion"},
+                                          {"lblhawkset1", "Hawks"},
+                                          {"lbldoveset1", "Doves"},
+                                          {"lblbullyset1", "Bully"},
+                                          {"lblretaliateset1", "Retaliator"},
+                                          {"lblhawkset2", "Hawks"},
+                                          {"lbldoveset2", "Doves"},
+                                          {"lblbullyset2", "Bully"},
+                                          {"lblretaliateset2", "Retaliator"},
+                                          {"Opt1pop", "1 Population"},
+                                          {"Opt2pop", "2 Populations"},
+                                          {"Chkbully", "Bully Strategy"},
+                                          {"Chkretaliate", "Retaliator Strategy"},
+                                          {"lblsurviverate", "Reproduction Threshold"},
+                                          {"lbldeathrate", "Death Threshold"},
+                                          {"lblturns", "# of Turns"},
+                                          {"lblmutate", "Mutation %"},
+                                          {"lbltotalhawk", "Total Hawks"},
+                                          {"lbltotaldove", "Total Doves"},
+                                          {"lbltotalbully", "Total Bullies"},
+                                          {"lbltotalretal", "Total Retaliators"},
+                                          {"lblgrowth1", "Pop.1 Growth"},
+                                          {"lblgrowth2", "Pop. 2 Growth"},
+                                          {"lblpop1", "Population 1"},
+                                          {"lblpop2", "Population 2"},
+                                          {"lblhawk1", "Hawk"},
+                                          {"lbldove1", "Dove"},
+                                          {"lblbully1", "Bully"},
+                                          {"lblretaliate1", "Retaliator"},
+                                          {"lblretaliate3", "Retaliator"},
+                                          {"lblhawk2", "Hawk"},
+                                          {"lbldove2", "Dove"},
+                                          {"lblbully2", "Bully"},
+                                          {"lblretaliate2", "Retaliator"},
+                                          {"lblretaliate4", "Retaliator"}};
     frmtussle window;
     // The matrix cells are the payoff table's; every other caption is here.
     static const QRegularExpression cellname(QStringLiteral("^lblr\\dc\\d[br]?$"));
     QMap<QString, QString> shown;
     for (const QWidget* w : window.findChildren<QWidget*>()) {
         QString caption;
-        if (const auto* label = qobject_cast<const QLabel*>(w)) caption = label->text();
-        else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) caption = button->text();
-        else if (const auto* frame = qobject_cast<const QGroupBox*>(w)) caption = frame->title();
-        if (!caption.isEmpty() && !cellname.match(w->objectName()).hasMatch()) shown.insert(w->objectName(), caption);
+        if (const auto* label = qobject_cast<const QLabel*>(w))
+            caption = label->text();
+        else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+            caption = button->text();
+        else if (const auto* frame = qobject_cast<const QGroupBox*>(w))
+            caption = frame->title();
+        if (!caption.isEmpty() && !cellname.match(w->objectName()).hasMatch())
+            shown.insert(w->objectName(), caption);
     }
     QCOMPARE(shown, captions);
     QCOMPARE(window.control<QGroupBox>("Framatrix")->title(), QString());
@@ -203,10 +233,10 @@ void WindowTest::matrixCellsShowThePayoffTable() {
     using tussle::Strategy;
     const auto strategyat = [](int place, QChar set) {
         switch (place) {
-        case 1: return Strategy::Hawk;
-        case 2: return Strategy::Dove;
-        case 3: return set == 'r' ? Strategy::Retaliator : Strategy::Bully;
-        default: return Strategy::Retaliator;
+            case 1: return Strategy::Hawk;
+            case 2: return Strategy::Dove;
+            case 3: return set == 'r' ? Strategy::Retaliator : Strategy::Bully;
+            default: return Strategy::Retaliator;
         }
     };
     int cells = 0;
@@ -216,8 +246,8 @@ void WindowTest::matrixCellsShowThePayoffTable() {
         if (!match.hasMatch()) continue;
         ++cells;
         const QChar set = match.captured(3).isEmpty() ? QChar('b') : match.captured(3).at(0);
-        const tussle::Payoff payoff =
-            tussle::payoff(strategyat(match.captured(1).toInt(), set), strategyat(match.captured(2).toInt(), set));
+        const tussle::Payoff payoff = tussle::payoff(strategyat(match.captured(1).toInt(), set),
+                                                     strategyat(match.captured(2).toInt(), set));
         QCOMPARE(label->text(), QStringLiteral("(%1,%2)").arg(payoff.row).arg(payoff.column));
     }
     QCOMPARE(cells, 21);
@@ -250,12 +280,12 @@ void WindowTest::opensInTheDefaultState() {
         const char* label;
     };
     const Expect lists[] = {
-        {"cbohawkset1", "50", true, "lblhawkset1"},       {"cbodoveset1", "50", true, "lbldoveset1"},
-        {"cbobullyset1", "0", false, "lblbullyset1"},     {"cboretaliateset1", "0", false, "lblretaliateset1"},
-        {"cbohawkset2", "50", false, "lblhawkset2"},      {"cbodoveset2", "50", false, "lbldoveset2"},
-        {"cbobullyset2", "0", false, "lblbullyset2"},     {"cboretaliateset2", "0", false, "lblretaliateset2"},
-        {"cbosurviverate", "100", true, nullptr},         {"cbodeath", "-100", true, nullptr},
-        {"cboturns", "200", true, nullptr},               {"cbomutate", "0.", true, nullptr},
+        {"cbohawkset1", "50", true, "lblhawkset1"},   {"cbodoveset1", "50", true, "lbldoveset1"},
+        {"cbobullyset1", "0", false, "lblbullyset1"}, {"cboretaliateset1", "0", false, "lblretaliateset1"},
+        {"cbohawkset2", "50", false, "lblhawkset2"},  {"cbodoveset2", "50", false, "lbldoveset2"},
+        {"cbobullyset2", "0", false, "lblbullyset2"}, {"cboretaliateset2", "0", false, "lblretaliateset2"},
+        {"cbosurviverate", "100", true, nullptr},     {"cbodeath", "-100", true, nullptr},
+        {"cboturns", "200", true, nullptr},           {"cbomutate", "0.", true, nullptr},
     };
     for (const Expect& e : lists) {
         QCOMPARE(probe::text(window, e.list), QString::fromLatin1(e.text));
@@ -272,13 +302,14 @@ void WindowTest::opensInTheDefaultState() {
     QVERIFY(!probe::button(window, "Chkbully")->isChecked());
     QVERIFY(!probe::button(window, "Chkretaliate")->isChecked());
 
-    const QStringList matrix{"Line1",   "Line2",   "Line3",   "Line4",   "Line5",    "Line6",   "lbldove1",
+    const QStringList matrix{"Line1",    "Line2",    "Line3",    "Line4",   "Line5",   "Line6",   "lbldove1",
                              "lbldove2", "lblhawk1", "lblhawk2", "lblr1c1", "lblr1c2", "lblr2c1", "lblr2c2"};
     QStringList sorted = matrix;
     sorted.sort();
     QCOMPARE(probe::shownmatrix(window), sorted);
 
-    for (const char* value : {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"}) {
+    for (const char* value :
+         {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"}) {
         QVERIFY(probe::text(window, value).isEmpty());
         QVERIFY(probe::shown(window, value));
     }
@@ -300,8 +331,9 @@ void WindowTest::gridOpensWithHeaderRowOverOneEmptyRow() {
     QCOMPARE(probe::gridrows(window), 2);
     QCOMPARE(grid->model()->rowCount(), 1);
     QCOMPARE(grid->model()->columnCount(), 11);
-    const QStringList headers{"Turn #",   "%Hawk(1)", "%Dove(1)",       "%Bully(1)", "%Retaliator(1)", "%Hawk(2)",
-                              "%Dove(2)", "%Bully(2)", "%Retaliator(2)", "Pop. 1",    "Pop. 2"};
+    const QStringList headers{"Turn #",         "%Hawk(1)", "%Dove(1)", "%Bully(1)",
+                              "%Retaliator(1)", "%Hawk(2)", "%Dove(2)", "%Bully(2)",
+                              "%Retaliator(2)", "Pop. 1",   "Pop. 2"};
     const int widths[] = {570, 820, 805, 730, 1070, 820, 805, 730, 1070, 550, 550};
     int total = 0;
     for (int c = 0; c < 11; ++c) {
@@ -320,8 +352,9 @@ void WindowTest::gridOpensWithHeaderRowOverOneEmptyRow() {
 void WindowTest::oneFontServesEveryControl() {
     frmtussle window;
     const QFontInfo info(window.font());
-    QVERIFY2(info.family() == QLatin1String("MS Sans Serif") || info.family() == QLatin1String("Liberation Sans"),
-             qPrintable(info.family()));
+    QVERIFY2(
+        info.family() == QLatin1String("MS Sans Serif") || info.family() == QLatin1String("Liberation Sans"),
+        qPrintable(info.family()));
     QVERIFY(!info.bold());
     QVERIFY(!info.italic());
     for (const QWidget* w : window.findChildren<QWidget*>()) {
@@ -332,23 +365,24 @@ void WindowTest::oneFontServesEveryControl() {
 
 void WindowTest::labelsPaintBackgroundUnlessTransparent() {
     frmtussle window;
-    const QStringList transparent{"lbltotalbully", "lbltotalretal", "lblr1c3b",  "lblr2c3b",      "lblr3c1b",
-                                  "lblr3c2b",      "lblr3c3b",      "lblr1c3r",  "lblr2c3r",      "lblr3c1r",
-                                  "lblr3c2r",      "lblr3c3r",      "lblhawk1",  "lbldove1",      "lblbully1",
-                                  "lblretaliate1", "lblretaliate3", "lblhawk2",  "lbldove2",      "lblbully2",
+    const QStringList transparent{"lbltotalbully", "lbltotalretal", "lblr1c3b", "lblr2c3b", "lblr3c1b",
+                                  "lblr3c2b",      "lblr3c3b",      "lblr1c3r", "lblr2c3r", "lblr3c1r",
+                                  "lblr3c2r",      "lblr3c3r",      "lblhawk1", "lbldove1", "lblbully1",
+                                  "lblretaliate1", "lblretaliate3", "lblhawk2", "lbldove2", "lblbully2",
                                   "lblretaliate2"};
-    const QStringList bordered{"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1",
-                               "lblgrowthvar2"};
+    const QStringList bordered{"lblhawkvar",  "lbldovevar",    "lblbullyvar",
+                               "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"};
     const QStringList left{"lblsurviverate", "lblpop1", "lblpop2"};
-    const QStringList right{"lblhawkset1", "lbldoveset1", "lblbullyset1", "lblretaliateset1", "lblhawkset2",
-                            "lbldoveset2", "lblbullyset2", "lblretaliateset2", "lblturns", "lblhawk2",
-                            "lbldove2", "lblbully2", "lblretaliate2", "lblretaliate4"};
+    const QStringList right{"lblhawkset1",   "lbldoveset1",  "lblbullyset1", "lblretaliateset1",
+                            "lblhawkset2",   "lbldoveset2",  "lblbullyset2", "lblretaliateset2",
+                            "lblturns",      "lblhawk2",     "lbldove2",     "lblbully2",
+                            "lblretaliate2", "lblretaliate4"};
     const auto labels = window.findChildren<QLabel*>();
     QCOMPARE(labels.size(), 57);
     for (const QLabel* label : labels) {
         const QString name = label->objectName();
         const Qt::Alignment across = label->alignment() & Qt::AlignHorizontal_Mask;
-        const Qt::Alignment expected = left.contains(name) ? Qt::AlignLeft
+        const Qt::Alignment expected = left.contains(name)    ? Qt::AlignLeft
                                        : right.contains(name) ? Qt::AlignRight
                                                               : Qt::AlignHCenter;
         QVERIFY2(across == expected, qPrintable(name));
