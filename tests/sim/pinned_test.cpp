@@ -1,0 +1,95 @@
+// Final counts of a few seeded runs, recorded once: a change to the engine that
+// alters the seeded stream, or the order in which the rules take their numbers,
+// shows here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sim/run.h"
+#include "sim/summary.h"
+
+namespace tussle {
+namespace {
+
+struct PinnedRun {
+    std::string name;
+    SimulationSettings settings;
+    std::uint64_t seed;
+    Counts final1;
+    Counts final2;
+};
+
+void PrintTo(const PinnedRun& c, std::ostream* os) { *os << c.name; }
+
+SimulationSettings everystrategy() {
+    SimulationSettings s;
+    s.turns = 3000;
+    s.mode = PopulationMode::TwoPopulations;
+    s.bullyon = s.retaliatoron = true;
+    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
+    s.mutationrate = 1;
+    return s;
+}
+
+SimulationSettings deathzero() {
+    SimulationSettings s;
+    s.turns = 3000;
+    s.bullyon = s.retaliatoron = true;
+    s.initialcount = {{{30, 20, 10, 40}, {0, 0, 0, 0}}};
+    s.mutationrate = 0.5;
+    s.deaththreshold = 0;
+    s.reproductionthreshold = 60;
+    return s;
+}
+
+SimulationSettings lonehawk() {
+    SimulationSettings s;
+    s.mode = PopulationMode::TwoPopulations;
+    s.initialcount = {{{1, 0, 0, 0}, {0, 3, 0, 0}}};
+    s.turns = 500;
+    s.mutationrate = 1;
+    s.deaththreshold = -30;
+    return s;
+}
+
+class Pinned : public ::testing::TestWithParam<PinnedRun> {};
+
+TEST_P(Pinned, FinalCountsAsRecorded) {
+    const PinnedRun& c = GetParam();
+    SeededRandom random(c.seed);
+    int observed = 0;
+    const RunOutcome outcome = runturns(
+        c.settings, random, [&](int turn, const Counts&, const Counts&) { EXPECT_EQ(turn, ++observed); });
+    EXPECT_EQ(observed, c.settings.turns);
+    EXPECT_EQ(outcome.final[0], c.final1);
+    EXPECT_EQ(outcome.final[1], c.final2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeededRuns, Pinned,
+    ::testing::Values(
+        PinnedRun{"DefaultsSeed1", SimulationSettings{}, 1, {78, 60, 0, 0}, {50, 50, 0, 0}},
+        PinnedRun{"DefaultsSeed42", SimulationSettings{}, 42, {71, 62, 0, 0}, {50, 50, 0, 0}},
+        PinnedRun{"EveryStrategySeed7", everystrategy(), 7, {98, 86, 179, 160}, {140, 82, 202, 172}},
+        PinnedRun{"EveryStrategySeed2026", everystrategy(), 2026, {124, 84, 203, 156}, {165, 85, 209, 166}},
+        PinnedRun{"DeathZeroSeed3", deathzero(), 3, {0, 80, 1430, 0}, {0, 0, 0, 0}},
+        PinnedRun{"LoneHawkSeed11", lonehawk(), 11, {246, 1, 3, 0}, {0, 3, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+// The run's own summary texts agree with the numbers of the same seeded run.
+TEST(Pinned, SummaryNumbersOfTheSameRun) {
+    SeededRandom a(2026);
+    const SummaryNumbers n = summarynumbers(runturns(everystrategy(), a));
+    EXPECT_EQ(n.share[0].num, 124 + 165);
+    EXPECT_EQ(n.share[0].den, 124 + 84 + 203 + 156 + 165 + 85 + 209 + 166);
+    EXPECT_EQ(n.growth1.num, 124 + 84 + 203 + 156 - 200);
+    ASSERT_TRUE(n.growth2.has_value());
+    EXPECT_EQ(n.growth2->den, 165 + 85 + 209 + 166);
+
+    SeededRandom b(2026);
+    const RunResult r = runsimulation(everystrategy(), b);
+    EXPECT_EQ(r.summary.hawkshare, "24.24%");  // 289 / 1192
+}
+
+}  // namespace
+}  // namespace tussle
