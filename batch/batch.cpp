@@ -63,14 +63,16 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
                     switch (options.output) {
                         case OutputKind::Runs: appendrunline(text, r); break;
                         case OutputKind::Table: text += r.table; break;
-                        case OutputKind::Stats:
-                            for (std::size_t i = 0; i < r.summary.size(); ++i) {
-                                if (r.summary[i]) columns[i].push_back(*r.summary[i]);
+                        case OutputKind::Stats: {
+                            const auto values = summaryvalues(r.summary);
+                            for (std::size_t i = 0; i < values.size(); ++i) {
+                                if (values[i]) columns[i].push_back(values[i]->value());
                             }
                             for (std::size_t i = 0; i < r.totals.size(); ++i) {
-                                if (r.totals[i]) columns[r.summary.size() + i].push_back(*r.totals[i]);
+                                if (r.totals[i]) columns[values.size() + i].push_back(*r.totals[i]);
                             }
                             break;
+                        }
                         case OutputKind::Theory: break;
                     }
                 }

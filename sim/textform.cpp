@@ -1,6 +1,7 @@
 #include "sim/textform.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace tussle {
 
@@ -20,15 +21,19 @@ unsigned long long magnitudeof(long long v) {
     return v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
 }
 
-// magnitude * 10000 / divisor, rounded half away from zero.
+// magnitude * 10000 / divisor, rounded half away from zero, in Number
+// arithmetic; the caller makes sure both fit.
 template <class Number>
 Number roundedhundredths(unsigned long long magnitude, unsigned long long divisor) {
     const Number scaled = static_cast<Number>(magnitude) * 10000U;
-    Number hundredths = scaled / divisor;
+    const auto by = static_cast<Number>(divisor);
+    Number hundredths = scaled / by;
     // The remainder is below divisor <= 2^63, so twice it still fits.
-    if (2 * static_cast<unsigned long long>(scaled % divisor) >= divisor) ++hundredths;
+    if (2 * static_cast<unsigned long long>(scaled % by) >= divisor) ++hundredths;
     return hundredths;
 }
+
+char* writewholepercent(char* p, std::uint32_t whole) { return std::to_chars(p, p + textroom, whole).ptr; }
 
 char* writewholepercent(char* p, unsigned long long whole) {
     return std::to_chars(p, p + textroom, whole).ptr;
@@ -70,7 +75,11 @@ std::size_t writepercent(char* out, long long num, long long den) {
     const bool negative = (num < 0) != (den < 0);
     const unsigned long long magnitude = magnitudeof(num);
     const unsigned long long divisor = magnitudeof(den);
-    // Every share and growth of a run takes the 64-bit path; 128 bits only for the rest.
+    // Every cell and summary value of a run takes the 32-bit path, whose
+    // division is the cheapest; 128 bits only past 64.
+    if (magnitude <= 0xFFFFFFFFU / 10000U && divisor <= 0xFFFFFFFFU) {
+        return writehundredths(out, negative, roundedhundredths<std::uint32_t>(magnitude, divisor));
+    }
     if (magnitude <= ~0ULL / 10000U) {
         return writehundredths(out, negative, roundedhundredths<unsigned long long>(magnitude, divisor));
     }

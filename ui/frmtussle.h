@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
+
+#include "sim/random.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +25,10 @@ class frmtussle : public QWidget {
     Q_OBJECT
 public:
     explicit frmtussle(QWidget* parent = nullptr);
+    // Runs take their numbers from `random` instead of a source re-seeded from
+    // the clock; a null source is the clock.
+    explicit frmtussle(std::unique_ptr<tussle::RandomSource> random, QWidget* parent = nullptr);
+    ~frmtussle() override;
 
     // A control by its name; nullptr if there is none of that name and type.
     template <class T = QWidget>
@@ -52,4 +59,6 @@ private:
     void createcontrols();
     void connecthandlers();
     void selectentry(const char* list, const QString& text) const;
+
+    std::unique_ptr<tussle::RandomSource> random_;  // null: the clock
 };

@@ -10,6 +10,7 @@
 #include "batch/csv.h"
 #include "batch/runner.h"
 #include "batch/theory.h"
+#include "sim/resultstext.h"
 #include "sim/run.h"
 
 namespace tussle::batch {
@@ -96,8 +97,9 @@ TEST(Runner, TableOfOneRunIsTheEnginesTable) {
     }
 }
 
-// Every summary fraction, shown as the engine shows it, gives the engine's text.
-TEST(Runner, SummaryFractionsAgreeWithTheEnginesTexts) {
+// A run's summary numbers are the engine's for the same seed: formed into text
+// they give the window's texts, and a value is empty exactly where its text is.
+TEST(Runner, SummaryNumbersAreTheEnginesRun) {
     const ParseResult parsed = parseoptions(busy);
     ASSERT_TRUE(parsed.options);
     const SimulationSettings& s = parsed.options->settings;
@@ -105,19 +107,20 @@ TEST(Runner, SummaryFractionsAgreeWithTheEnginesTexts) {
         const RunRecord r = simulaterun(s, run, 77, false, nullptr, {});
         SeededRandom random(r.seed);
         const RunSummary engine = runsimulation(s, random).summary;
-        const std::string* texts[] = {&engine.hawkshare,       &engine.doveshare, &engine.bullyshare,
-                                      &engine.retaliatorshare, &engine.growth1,   &engine.growth2};
-        for (std::size_t i = 0; i < 6; ++i) {
-            ASSERT_EQ(r.summary[i].has_value(), !texts[i]->empty()) << i;
-            const double percent = std::round(*r.summary[i] * 10000) / 100;
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
-            EXPECT_EQ(buffer, *texts[i]) << "run " << run << " value " << i;
+        const RunSummary texts = summarytexts(r.summary);
+        const std::string* expected[] = {&engine.hawkshare,       &engine.doveshare, &engine.bullyshare,
+                                         &engine.retaliatorshare, &engine.growth1,   &engine.growth2};
+        const std::string* got[] = {&texts.hawkshare,       &texts.doveshare, &texts.bullyshare,
+                                    &texts.retaliatorshare, &texts.growth1,   &texts.growth2};
+        const auto values = summaryvalues(r.summary);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(*got[i], *expected[i]) << "run " << run << " value " << i;
+            EXPECT_EQ(values[i].has_value(), !expected[i]->empty()) << "run " << run << " value " << i;
         }
     }
     const ParseResult one = parseoptions({});
     const RunRecord r = simulaterun(one.options->settings, 0, 1, false, nullptr, {});
-    EXPECT_FALSE(r.summary[5].has_value());
+    EXPECT_FALSE(summaryvalues(r.summary)[5].has_value());
     EXPECT_FALSE(r.totals[1].has_value());
 }
 

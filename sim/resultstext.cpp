@@ -1,0 +1,56 @@
+#include "sim/resultstext.h"
+
+#include "sim/textform.h"
+
+namespace tussle {
+
+namespace {
+
+constexpr Counts nocounts{-1, -1, -1, -1};  // no population has these, so the first row forms all
+
+}  // namespace
+
+TableWriter::TableWriter(ResultsTable& table, const SimulationSettings& settings)
+    : table_(table), shown_{nocounts, nocounts} {
+    if (settings.mode == PopulationMode::OnePopulation) {
+        // Bully and Retaliator whatever the switches say; population 2 not at all.
+        columns_ = {Columns{{1, 2, 3, 4}, 9}, Columns{{-1, -1, -1, -1}, -1}};
+        return;
+    }
+    const bool bully = settings.bullyon;
+    const bool retaliator = settings.retaliatoron;
+    columns_ = {Columns{{1, 2, bully ? 3 : -1, retaliator ? 4 : -1}, 9},
+                Columns{{5, 6, bully ? 7 : -1, retaliator ? 8 : -1}, 10}};
+}
+
+void TableWriter::form(int population, const Counts& count) {
+    const auto p = static_cast<std::size_t>(population);
+    shown_[p] = count;
+    const Columns& columns = columns_[p];
+    const std::int16_t all = total(count);
+    char buffer[textroom];
+    for (std::size_t s = 0; s < count.size(); ++s) {
+        if (columns.share[s] < 0) continue;
+        current_[static_cast<std::size_t>(columns.share[s])].assign({buffer, writepercent(buffer, count[s], all)});
+    }
+    if (columns.total >= 0) current_[static_cast<std::size_t>(columns.total)].assign({buffer, writewhole(buffer, all)});
+}
+
+void TableWriter::writeturn(CellText& cell, int turn) {
+    char buffer[textroom];
+    cell.assign({buffer, writewhole(buffer, turn)});
+}
+
+RunSummary summarytexts(const SummaryNumbers& numbers) {
+    const auto text = [](const Quotient& q) { return percenttext(q.num, q.den); };
+    RunSummary summary;
+    summary.hawkshare = text(numbers.share[0]);
+    summary.doveshare = text(numbers.share[1]);
+    summary.bullyshare = text(numbers.share[2]);
+    summary.retaliatorshare = text(numbers.share[3]);
+    summary.growth1 = text(numbers.growth1);
+    if (numbers.growth2) summary.growth2 = text(*numbers.growth2);
+    return summary;
+}
+
+}  // namespace tussle
