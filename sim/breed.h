@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "sim/payoff.h"
 #include "sim/population.h"
 #include "sim/random.h"
 #include "sim/settings.h"
@@ -79,9 +80,7 @@ public:
           deathbias_(lanes(0x8000 + settings.deaththreshold)) {}
 
     bool anymet(const Pools& pool) const {
-        std::uint64_t w;
-        static_assert(sizeof w == sizeof(Pools));
-        std::memcpy(&w, pool.data(), sizeof w);
+        const std::uint64_t w = detail::poolword(pool);
         const std::uint64_t births = (((w & ~top) + (birthbias_ & ~top)) ^ ((w ^ birthbias_) & top)) & top;
         const std::uint64_t deaths =
             (((deathbias_ | top) - (w & ~top)) ^ ((deathbias_ ^ ~w) & top)) & top & dyinglanes;
@@ -89,7 +88,7 @@ public:
     }
 
 private:
-    static constexpr std::uint64_t top = 0x8000800080008000ULL;
+    static constexpr std::uint64_t top = detail::lanetop;
     static constexpr std::uint64_t dyinglanes = 0xFFFF00000000FFFFULL;  // Hawk and Retaliator
     static constexpr std::uint64_t lanes(int value) {
         return 0x0001000100010001ULL * (static_cast<std::uint64_t>(value) & 0xFFFFU);

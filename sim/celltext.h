@@ -22,6 +22,15 @@ public:
         length_ = static_cast<std::uint8_t>(n);
     }
 
+    // From a buffer of at least capacity characters: a copy of fixed size,
+    // cheaper than one of the text's own length.
+    template <std::size_t size>
+    void assign(const char (&buffer)[size], std::size_t length) {
+        static_assert(size >= capacity);
+        std::copy_n(buffer, capacity, text_.data());
+        length_ = static_cast<std::uint8_t>(std::min(length, capacity));
+    }
+
 private:
     std::array<char, capacity> text_{};
     std::uint8_t length_ = 0;

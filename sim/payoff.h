@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "sim/population.h"
@@ -58,9 +59,53 @@ namespace detail {
 
 constexpr bool valid(Strategy s) { return slot(s) >= 0 && slot(s) < strategycount; }
 
-inline void add(Pools& pool, Strategy s, std::int16_t amount) {
-    auto& p = pool[static_cast<std::size_t>(slot(s))];
-    p = static_cast<std::int16_t>(p + amount);
+// The four pools of a population as one word of 16-bit lanes, so a payoff is
+// one lane-wise addition and the breeding pass reads the word as it was
+// written, without waiting for the stores of single pools.
+constexpr std::uint64_t lanetop = 0x8000800080008000ULL;
+
+inline std::uint64_t poolword(const Pools& pool) {
+    std::uint64_t w;
+    static_assert(sizeof w == sizeof(Pools));
+    std::memcpy(&w, pool.data(), sizeof w);
+    return w;
+}
+
+inline void setpoolword(Pools& pool, std::uint64_t w) { std::memcpy(pool.data(), &w, sizeof w); }
+
+// Lane-wise sum modulo 2^16: no lane carries into the next.
+constexpr std::uint64_t addlanes(std::uint64_t x, std::uint64_t y) {
+    return ((x & ~lanetop) + (y & ~lanetop)) ^ ((x ^ y) & lanetop);
+}
+
+constexpr std::uint64_t inlane(int slot, int amount) {
+    return (static_cast<std::uint64_t>(amount) & 0xFFFFU) << (16 * slot);
+}
+
+using PairWords = std::array<std::array<std::uint64_t, strategycount>, strategycount>;
+
+// What an encounter adds, as words: to the one population's pools, and to the
+// row and the column population's pools of two.
+constexpr PairWords pairwords(int which) {
+    PairWords words{};
+    for (int a = 0; a < strategycount; ++a) {
+        for (int b = 0; b < strategycount; ++b) {
+            const Payoff p = payofftable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            words[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
+                which == 0 ? addlanes(inlane(a, p.row), inlane(b, p.column))
+                : which == 1 ? inlane(a, p.row)
+                             : inlane(b, p.column);
+        }
+    }
+    return words;
+}
+
+inline constexpr PairWords onepopulationwords = pairwords(0);
+inline constexpr PairWords rowwords = pairwords(1);
+inline constexpr PairWords columnwords = pairwords(2);
+
+inline std::uint64_t pairword(const PairWords& words, Strategy a, Strategy b) {
+    return words[static_cast<std::size_t>(slot(a))][static_cast<std::size_t>(slot(b))];
 }
 
 }  // namespace detail
@@ -68,17 +113,17 @@ inline void add(Pools& pool, Strategy s, std::int16_t amount) {
 // One population: both payoffs go to population 1's pools.
 inline void play1pop(Strategy first, Strategy second, Pools& pool1) {
     if (!detail::valid(first) || !detail::valid(second)) return;
-    const Payoff p = payoff(first, second);
-    detail::add(pool1, first, p.row);
-    detail::add(pool1, second, p.column);
+    const std::uint64_t add = detail::pairword(detail::onepopulationwords, first, second);
+    detail::setpoolword(pool1, detail::addlanes(detail::poolword(pool1), add));
 }
 
 // Two populations: the row payoff to population 1, the column payoff to population 2.
 inline void play2pop(Strategy row, Strategy column, Pools& pool1, Pools& pool2) {
     if (!detail::valid(row) || !detail::valid(column)) return;
-    const Payoff p = payoff(row, column);
-    detail::add(pool1, row, p.row);
-    detail::add(pool2, column, p.column);
+    const std::uint64_t add1 = detail::pairword(detail::rowwords, row, column);
+    const std::uint64_t add2 = detail::pairword(detail::columnwords, row, column);
+    detail::setpoolword(pool1, detail::addlanes(detail::poolword(pool1), add1));
+    detail::setpoolword(pool2, detail::addlanes(detail::poolword(pool2), add2));
 }
 
 }  // namespace tussle

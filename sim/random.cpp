@@ -10,6 +10,11 @@ std::uint64_t systemclock() {
                                       std::chrono::nanoseconds(1));
 }
 
+std::uint64_t steadyclock() {
+    return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch() /
+                                      std::chrono::nanoseconds(1));
+}
+
 ClockRandom::ClockRandom() : generator_(mix64(systemclock())) {}
 
 ClockRandom::ClockRandom(Clock clock)

@@ -39,8 +39,25 @@ inline void remix(pcg32& generator, std::uint64_t outside) {
     generator.seed(state, mix64(state));
 }
 
-// The system clock in nanoseconds.
+// The system clock in nanoseconds since the epoch, and a steady clock in
+// nanoseconds.
 std::uint64_t systemclock();
+std::uint64_t steadyclock();
+
+// The processor's own clock where it has one that a program may read (the
+// time-stamp counter), else a steady clock in nanoseconds: read at every turn,
+// so it must cost little.
+inline std::uint64_t clockticks() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_ia32_rdtsc();
+#elif defined(__aarch64__)
+    std::uint64_t ticks;
+    asm volatile("mrs %0, cntvct_el0" : "=r"(ticks));
+    return ticks;
+#else
+    return steadyclock();
+#endif
+}
 
 // Re-seeded from a clock. The clock reading is mixed into the generator's
 // running state, so two re-seeds within one clock tick still give different
@@ -48,13 +65,15 @@ std::uint64_t systemclock();
 class ClockRandom final : public RandomSource {
 public:
     using Clock = std::function<std::uint64_t()>;
-    ClockRandom();  // the system clock
+    // Seeded from the system clock, re-seeded from clockticks().
+    ClockRandom();
+    // Seeded and re-seeded from `clock`.
     explicit ClockRandom(Clock clock);
-    void reseed() override { remix(generator_, clock_ ? clock_() : systemclock()); }
+    void reseed() override { remix(generator_, clock_ ? clock_() : clockticks()); }
     float next() override { return unitfloat(generator_()); }
 
 private:
-    Clock clock_;  // empty: the system clock, read without an indirect call
+    Clock clock_;  // empty: clockticks(), read without an indirect call
     pcg32 generator_;
 };
 

@@ -5,14 +5,10 @@
 
 namespace tussle {
 
-namespace {
-
-[[noreturn]] void nocell(int row, int column) {
+void ResultsTable::nocell(int row, int column) {
     throw std::out_of_range("ResultsTable: no cell at row " + std::to_string(row) + ", column " +
                             std::to_string(column));
 }
-
-}  // namespace
 
 ResultsTable::ResultsTable(int rows) : rows_(static_cast<std::size_t>(std::max(rows, 0))) {
     if (rows_.empty()) return;
@@ -28,11 +24,6 @@ std::string_view ResultsTable::cell(int row, int column) const { return at(row, 
 
 void ResultsTable::setcell(int row, int column, std::string_view text) {
     const_cast<CellText&>(at(row, column)).assign(text);
-}
-
-ResultsRow& ResultsTable::row(int row) {
-    if (row < 0 || row >= rows()) nocell(row, 0);
-    return rows_[static_cast<std::size_t>(row)];
 }
 
 void ResultsTable::setrows(int rows) { rows_.resize(static_cast<std::size_t>(std::max(rows, 0))); }

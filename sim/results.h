@@ -33,13 +33,18 @@ public:
     // Texts longer than cellcapacity are cut there; no result text is that long.
     void setcell(int row, int column, std::string_view text);
     // A whole row at once; throws std::out_of_range outside the table.
-    ResultsRow& row(int row);
+    ResultsRow& row(int row) {
+        if (row < 0 || row >= rows()) [[unlikely]]
+            nocell(row, 0);
+        return rows_[static_cast<std::size_t>(row)];
+    }
 
     // Rows that both sizes have keep their texts; new rows are empty.
     void setrows(int rows);
     void clear();  // every cell empty, the header row included
 
 private:
+    [[noreturn]] static void nocell(int row, int column);
     const CellText& at(int row, int column) const;
 
     std::vector<ResultsRow> rows_;

@@ -31,14 +31,19 @@ void TableWriter::form(int population, const Counts& count) {
     char buffer[textroom];
     for (std::size_t s = 0; s < count.size(); ++s) {
         if (columns.share[s] < 0) continue;
-        current_[static_cast<std::size_t>(columns.share[s])].assign({buffer, writepercent(buffer, count[s], all)});
+        const std::size_t length = writepercent(buffer, count[s], all);
+        current_[static_cast<std::size_t>(columns.share[s])].assign(buffer, length);
     }
-    if (columns.total >= 0) current_[static_cast<std::size_t>(columns.total)].assign({buffer, writewhole(buffer, all)});
+    if (columns.total >= 0) {
+        const std::size_t length = writewhole(buffer, all);
+        current_[static_cast<std::size_t>(columns.total)].assign(buffer, length);
+    }
 }
 
-void TableWriter::writeturn(CellText& cell, int turn) {
-    char buffer[textroom];
-    cell.assign({buffer, writewhole(buffer, turn)});
+void TableWriter::showturn(int turn) {
+    turnshown_ = turn;
+    turnlength_ = writewhole(turndigits_, turn);
+    current_[0].assign(turndigits_, turnlength_);
 }
 
 RunSummary summarytexts(const SummaryNumbers& numbers) {

@@ -109,7 +109,8 @@ void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSett
 namespace detail {
 
 template <class Source, class Observer>
-RunOutcome turnloop(const SimulationSettings& settings, Source& random, Observer& observe) {
+[[gnu::always_inline]] inline RunOutcome turnloop(const SimulationSettings& settings, Source& random,
+                                                  Observer& observe) {
     // A copy of its own, so the loop need not read the settings again after
     // each call it cannot see into.
     const SimulationSettings s = settings;
@@ -136,8 +137,8 @@ template <class Source, class Observer>
 RunOutcome runturns(const SimulationSettings& settings, Source& random, Observer&& observe) {
     validatesettings(settings);
     if constexpr (std::is_final_v<Source> && std::is_copy_assignable_v<Source>) {
-        // The generator's state lives in registers for the run, not in the
-        // caller's object, whose every store would lengthen the chain of numbers.
+        // The generator's state lives in registers for the run: a local copy
+        // whose address no call the loop cannot see into could know.
         Source local = random;
         const RunOutcome outcome = detail::turnloop(settings, local, observe);
         random = std::move(local);

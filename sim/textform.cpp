@@ -22,7 +22,7 @@ unsigned long long magnitudeof(long long v) {
 }
 
 // magnitude * 10000 / divisor, rounded half away from zero, in Number
-// arithmetic; the caller makes sure both fit.
+// arithmetic; the caller makes sure it fits.
 template <class Number>
 Number roundedhundredths(unsigned long long magnitude, unsigned long long divisor) {
     const Number scaled = static_cast<Number>(magnitude) * 10000U;
@@ -32,8 +32,6 @@ Number roundedhundredths(unsigned long long magnitude, unsigned long long diviso
     if (2 * static_cast<unsigned long long>(scaled % by) >= divisor) ++hundredths;
     return hundredths;
 }
-
-char* writewholepercent(char* p, std::uint32_t whole) { return std::to_chars(p, p + textroom, whole).ptr; }
 
 char* writewholepercent(char* p, unsigned long long whole) {
     return std::to_chars(p, p + textroom, whole).ptr;
@@ -67,7 +65,7 @@ std::size_t writehundredths(char* out, bool negative, Number hundredths) {
 
 }  // namespace
 
-std::size_t writepercent(char* out, long long num, long long den) {
+std::size_t detail::writewidepercent(char* out, long long num, long long den) {
     if (den == 0) {
         out[0] = '\0';
         return 0;
@@ -75,11 +73,6 @@ std::size_t writepercent(char* out, long long num, long long den) {
     const bool negative = (num < 0) != (den < 0);
     const unsigned long long magnitude = magnitudeof(num);
     const unsigned long long divisor = magnitudeof(den);
-    // Every cell and summary value of a run takes the 32-bit path, whose
-    // division is the cheapest; 128 bits only past 64.
-    if (magnitude <= 0xFFFFFFFFU / 10000U && divisor <= 0xFFFFFFFFU) {
-        return writehundredths(out, negative, roundedhundredths<std::uint32_t>(magnitude, divisor));
-    }
     if (magnitude <= ~0ULL / 10000U) {
         return writehundredths(out, negative, roundedhundredths<unsigned long long>(magnitude, divisor));
     }
