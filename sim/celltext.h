@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tussle {
@@ -29,6 +30,12 @@ public:
         static_assert(size >= capacity);
         std::copy_n(buffer, capacity, text_.data());
         length_ = static_cast<std::uint8_t>(std::min(length, capacity));
+    }
+    // A text of up to eight characters held in one word, first character in
+    // the lowest byte.
+    void assign(std::uint64_t chars, std::size_t length) {
+        std::memcpy(text_.data(), &chars, sizeof chars);
+        length_ = static_cast<std::uint8_t>(std::min(length, sizeof chars));
     }
 
 private:

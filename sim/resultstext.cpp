@@ -31,19 +31,20 @@ void TableWriter::form(int population, const Counts& count) {
     char buffer[textroom];
     for (std::size_t s = 0; s < count.size(); ++s) {
         if (columns.share[s] < 0) continue;
-        const std::size_t length = writepercent(buffer, count[s], all);
-        current_[static_cast<std::size_t>(columns.share[s])].assign(buffer, length);
+        CellText& cell = current_[static_cast<std::size_t>(columns.share[s])];
+        if (all > 0 && count[s] >= 0 && count[s] <= all) {
+            const ShortText text = sharetext(smallhundredths(count[s], all));
+            cell.assign(text.chars, text.length);
+        } else {
+            cell.assign(buffer, writepercent(buffer, count[s], all));
+        }
     }
-    if (columns.total >= 0) {
-        const std::size_t length = writewhole(buffer, all);
-        current_[static_cast<std::size_t>(columns.total)].assign(buffer, length);
-    }
+    if (columns.total >= 0) setwhole(current_[static_cast<std::size_t>(columns.total)], all);
 }
 
-void TableWriter::showturn(int turn) {
-    turnshown_ = turn;
-    turnlength_ = writewhole(turndigits_, turn);
-    current_[0].assign(turndigits_, turnlength_);
+void TableWriter::setlargewhole(CellText& cell, int value) {
+    char buffer[textroom];
+    cell.assign(buffer, writewhole(buffer, value));
 }
 
 RunSummary summarytexts(const SummaryNumbers& numbers) {
