@@ -92,7 +92,7 @@ constexpr PairWords pairwords(int which) {
         for (int b = 0; b < strategycount; ++b) {
             const Payoff p = payofftable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
             words[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                which == 0 ? addlanes(inlane(a, p.row), inlane(b, p.column))
+                which == 0   ? addlanes(inlane(a, p.row), inlane(b, p.column))
                 : which == 1 ? inlane(a, p.row)
                              : inlane(b, p.column);
         }

@@ -4,14 +4,7 @@
 
 namespace tussle {
 
-namespace {
-
-constexpr Counts nocounts{-1, -1, -1, -1};  // no population has these, so the first row forms all
-
-}  // namespace
-
-TableWriter::TableWriter(ResultsTable& table, const SimulationSettings& settings)
-    : table_(table), shown_{nocounts, nocounts} {
+TableWriter::TableWriter(ResultsTable& table, const SimulationSettings& settings) : table_(table) {
     if (settings.mode == PopulationMode::OnePopulation) {
         // Bully and Retaliator whatever the switches say; population 2 not at all.
         columns_ = {Columns{{1, 2, 3, 4}, 9}, Columns{{-1, -1, -1, -1}, -1}};
@@ -23,7 +16,7 @@ TableWriter::TableWriter(ResultsTable& table, const SimulationSettings& settings
                 Columns{{5, 6, bully ? 7 : -1, retaliator ? 8 : -1}, 10}};
 }
 
-void TableWriter::form(int population, const Counts& count) {
+void TableWriter::form(ResultsRow& row, int population, const Counts& count) {
     const auto p = static_cast<std::size_t>(population);
     shown_[p] = count;
     const Columns& columns = columns_[p];
@@ -31,7 +24,7 @@ void TableWriter::form(int population, const Counts& count) {
     char buffer[textroom];
     for (std::size_t s = 0; s < count.size(); ++s) {
         if (columns.share[s] < 0) continue;
-        CellText& cell = current_[static_cast<std::size_t>(columns.share[s])];
+        CellText& cell = row[static_cast<std::size_t>(columns.share[s])];
         if (all > 0 && count[s] >= 0 && count[s] <= all) {
             const ShortText text = sharetext(smallhundredths(count[s], all));
             cell.assign(text.chars, text.length);
@@ -39,12 +32,17 @@ void TableWriter::form(int population, const Counts& count) {
             cell.assign(buffer, writepercent(buffer, count[s], all));
         }
     }
-    if (columns.total >= 0) setwhole(current_[static_cast<std::size_t>(columns.total)], all);
+    if (columns.total >= 0) writewhole(row[static_cast<std::size_t>(columns.total)], all);
 }
 
-void TableWriter::setlargewhole(CellText& cell, int value) {
-    char buffer[textroom];
-    cell.assign(buffer, writewhole(buffer, value));
+void TableWriter::writewhole(CellText& cell, int value) {
+    if (value >= 0 && value < 100000) {
+        const ShortText text = smallwholetext(static_cast<std::uint32_t>(value));
+        cell.assign(text.chars, text.length);
+    } else {
+        char buffer[textroom];
+        cell.assign(buffer, tussle::writewhole(buffer, value));
+    }
 }
 
 RunSummary summarytexts(const SummaryNumbers& numbers) {

@@ -14,66 +14,60 @@
 namespace tussle {
 
 // Fills row t of a table from the counts after turn t; pass it to runturns as
-// the observer. A population's cells are formed again only when its counts
-// have changed since the row before, and copied otherwise.
+// the observer. When it wrote row t - 1 just before, it copies that row and
+// forms again only the cells of a population whose counts have changed.
 class TableWriter {
 public:
     // The table must have a row for every turn the writer is called with.
     TableWriter(ResultsTable& table, const SimulationSettings& settings);
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        if (!samecounts(pop1, shown_[0])) form(0, pop1);
-        if (!samecounts(pop2, shown_[1])) form(1, pop2);
         ResultsRow& row = table_.row(turn);
-        row = current_;
-        // Into the row, not into current_: the copy above must not wait on
-        // stores just made to what it reads.
-        if (nextturn(turn)) [[likely]] {
-            row[0].assign(turn_.chars, turn_.length);
+        const bool follows = turn == turnshown_ + 1 && turnshown_ >= 1;
+        if (follows) [[likely]] {
+            // Written a turn ago: its stores are done, the copy need not wait.
+            row = table_.row(turnshown_);
         } else {
-            setlargewhole(row[0], turn);
+            row = ResultsRow{};
+            shown_ = {nocounts, nocounts};
         }
+        if (!samecounts(pop1, shown_[0])) form(row, 0, pop1);
+        if (!samecounts(pop2, shown_[1])) form(row, 1, pop2);
+        writeturn(row[0], turn, follows);
     }
 
 private:
+    static constexpr Counts nocounts{-1, -1, -1, -1};  // no population has these
+
     // The columns of a population's four shares and its total; -1: not filled.
     struct Columns {
         std::array<int, strategycount> share;
         int total;
     };
 
-    void form(int population, const Counts& count);
-    static void setwhole(CellText& cell, int value) {
-        if (value < 0 || value >= 100000) [[unlikely]]
-            return setlargewhole(cell, value);
-        const ShortText text = smallwholetext(static_cast<std::uint32_t>(value));
-        cell.assign(text.chars, text.length);
-    }
-    static void setlargewhole(CellText& cell, int value);
-    // Turns come in order, so the turn's text is mostly the last one's with
-    // its last digit one higher. False for a turn outside 0 to 99999.
-    bool nextturn(int turn) {
-        const int shift = 8 * static_cast<int>(turn_.length - 1);
-        const bool next = turn == turnshown_ + 1 && turnshown_ >= 0;
+    void form(ResultsRow& row, int population, const Counts& count);
+    static void writewhole(CellText& cell, int value);
+    // Turns come in order, so a turn's text is mostly the last one's with its
+    // last digit one higher.
+    void writeturn(CellText& cell, int turn, bool follows) {
         turnshown_ = turn;
-        if (next && ((turn_.chars >> shift) & 0xFFU) != '9') [[likely]] {
+        const int shift = 8 * static_cast<int>(turn_.length - 1);
+        if (follows && ((turn_.chars >> shift) & 0xFFU) != '9') [[likely]] {
             turn_.chars += std::uint64_t{1} << shift;
-            return true;
+        } else if (turn >= 0 && turn < 100000) {
+            turn_ = smallwholetext(static_cast<std::uint32_t>(turn));
+        } else {
+            turnshown_ = -1;  // turn_ holds no text of it
+            return writewhole(cell, turn);
         }
-        if (turn < 0 || turn >= 100000) {
-            turnshown_ = -2;  // no text in turn_
-            return false;
-        }
-        turn_ = smallwholetext(static_cast<std::uint32_t>(turn));
-        return true;
+        cell.assign(turn_.chars, turn_.length);
     }
 
     ResultsTable& table_;
     std::array<Columns, 2> columns_;
-    std::array<Counts, 2> shown_;  // the counts current_ shows
-    ResultsRow current_{};         // the row as it stands, but for the turn
-    ShortText turn_{'0', 1};       // the text of turnshown_
-    int turnshown_ = 0;            // -2: none
+    std::array<Counts, 2> shown_{nocounts, nocounts};  // the counts row turnshown_ shows
+    ShortText turn_;                                   // the text of turnshown_
+    int turnshown_ = -1;                               // the row written last; -1: none
 };
 
 // The six summary texts; growth2 is empty in a one-population run.

@@ -68,7 +68,8 @@ std::size_t detail::writewidepercent(char* out, long long num, long long den) {
     const unsigned long long magnitude = magnitudeof(num);
     const unsigned long long divisor = magnitudeof(den);
     if (magnitude <= ~0ULL / 10000U) {
-        return writehundredths(out, negative, detail::roundedhundredths<unsigned long long>(magnitude, divisor));
+        return writehundredths(out, negative,
+                               detail::roundedhundredths<unsigned long long>(magnitude, divisor));
     }
     return writehundredths(out, negative, detail::roundedhundredths<widenumber>(magnitude, divisor));
 }

@@ -25,7 +25,8 @@ namespace detail {
 // "00" to "99", the first character in the lower byte.
 inline constexpr std::array<std::uint16_t, 100> digitpairs = [] {
     std::array<std::uint16_t, 100> pairs{};
-    for (int i = 0; i < 100; ++i) pairs[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+    for (int i = 0; i < 100; ++i)
+        pairs[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
     return pairs;
 }();
 
@@ -35,12 +36,13 @@ constexpr std::uint64_t digitpair(std::uint32_t twodigits) { return digitpairs[t
 
 // A whole number below 100000 in decimal, without a branch on its digits.
 constexpr ShortText smallwholetext(std::uint32_t value) {
-    const std::size_t length = 1 + static_cast<std::size_t>(value >= 10) + static_cast<std::size_t>(value >= 100) +
-                               static_cast<std::size_t>(value >= 1000) + static_cast<std::size_t>(value >= 10000);
+    const std::size_t length =
+        1 + static_cast<std::size_t>(value >= 10) + static_cast<std::size_t>(value >= 100) +
+        static_cast<std::size_t>(value >= 1000) + static_cast<std::size_t>(value >= 10000);
     const std::uint32_t high = value / 100;
     // All five digits, leading zeros included, the first in the lowest byte.
-    const std::uint64_t five = ('0' + high / 100) | detail::digitpair(high % 100) << 8 |
-                               detail::digitpair(value % 100) << 24;
+    const std::uint64_t five =
+        ('0' + high / 100) | detail::digitpair(high % 100) << 8 | detail::digitpair(value % 100) << 24;
     return {five >> (8 * (5 - length)), length};
 }
 
