@@ -68,16 +68,31 @@ void mutatepop2(Counts& count2, const SimulationSettings& settings, Source& rand
     detail::mutate(count2, settings, random);
 }
 
-// Whether any birth or death test of a population would be met: when none is,
-// the pass changes nothing and takes no number, so the run need not make it.
-// The four pools are tested at once as 16-bit lanes of one word: lane + (2^15 - R)
-// has its top bit set exactly when pool >= R, and (2^15 + D) - lane exactly when
-// pool <= D, since pools stay far inside +-2^14.
+// Whether the breeding pass can change anything: when no birth or death test
+// would be met, it changes nothing and takes no number, so the run skips it.
+// After every pass each pool lies below the reproduction threshold and each
+// Hawk and Retaliator pool above the death threshold or at 0. So with a death
+// threshold below 0 only a pool that the encounter has just paid can meet a
+// test; with a death threshold of 0 a pool at 0 does too, and all four are
+// tested at once as 16-bit lanes of one word: lane + (2^15 - R) has its top
+// bit set exactly when pool >= R, and (2^15 + D) - lane exactly when pool <= D,
+// since pools stay far inside +-2^14.
 class PassFilter {
 public:
     explicit PassFilter(const SimulationSettings& settings)
-        : birthbias_(lanes(0x8000 - settings.reproductionthreshold)),
+        : reproduction_(settings.reproductionthreshold),
+          death_{settings.deaththreshold, nodeath, nodeath, settings.deaththreshold},
+          everypool_(settings.deaththreshold >= 0),
+          birthbias_(lanes(0x8000 - settings.reproductionthreshold)),
           deathbias_(lanes(0x8000 + settings.deaththreshold)) {}
+
+    // `pool` after the encounter, which paid the strategy in `slot`.
+    bool met(const Pools& pool, int slot) const {
+        if (everypool_) return anymet(pool);
+        const int p = pool[static_cast<std::size_t>(slot)];
+        return static_cast<int>(p >= reproduction_) |
+               static_cast<int>(p <= death_[static_cast<std::size_t>(slot)]);
+    }
 
     bool anymet(const Pools& pool) const {
         const std::uint64_t w = detail::poolword(pool);
@@ -88,12 +103,16 @@ public:
     }
 
 private:
+    static constexpr int nodeath = -0x8000;  // Doves and Bullies have no death test
     static constexpr std::uint64_t top = detail::lanetop;
     static constexpr std::uint64_t dyinglanes = 0xFFFF00000000FFFFULL;  // Hawk and Retaliator
     static constexpr std::uint64_t lanes(int value) {
         return 0x0001000100010001ULL * (static_cast<std::uint64_t>(value) & 0xFFFFU);
     }
 
+    int reproduction_;
+    std::array<int, strategycount> death_;
+    bool everypool_;
     std::uint64_t birthbias_;
     std::uint64_t deathbias_;
 };

@@ -41,14 +41,17 @@ struct DrawShares {
 
 DrawShares drawshares(const Counts& count);
 
-// The strategy whose interval holds r; the shares must have members.
-inline Strategy drawfrom(const DrawShares& shares, float r) {
+// The slot of the strategy whose interval holds r; the shares must have members.
+inline int drawslot(const DrawShares& shares, float r) {
     // r above a bound passes it; the bounds rise, so the count of bounds passed
     // is the slot, except for r == H, which passes none.
     const int passed = static_cast<int>(r > shares.hawk) + static_cast<int>(r > shares.hawkdove) +
                        static_cast<int>(r > shares.hawkdovebully);
-    const int drawn = r == shares.hawk ? shares.tieslot : passed;
-    return static_cast<Strategy>(drawn + 1);
+    return r == shares.hawk ? shares.tieslot : passed;
+}
+
+inline Strategy drawfrom(const DrawShares& shares, float r) {
+    return static_cast<Strategy>(drawslot(shares, r) + 1);
 }
 
 // Picks a strategy in proportion to the counts from one number r in [0, 1).
@@ -104,8 +107,16 @@ inline constexpr PairWords onepopulationwords = pairwords(0);
 inline constexpr PairWords rowwords = pairwords(1);
 inline constexpr PairWords columnwords = pairwords(2);
 
-inline std::uint64_t pairword(const PairWords& words, Strategy a, Strategy b) {
-    return words[static_cast<std::size_t>(slot(a))][static_cast<std::size_t>(slot(b))];
+inline void pay(Pools& pool, const PairWords& words, int a, int b) {
+    const std::uint64_t add = words[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+    setpoolword(pool, addlanes(poolword(pool), add));
+}
+
+// The rules below by slot, for a run, whose draws give slots 0 to 3.
+inline void play1slots(int first, int second, Pools& pool1) { pay(pool1, onepopulationwords, first, second); }
+inline void play2slots(int row, int column, Pools& pool1, Pools& pool2) {
+    pay(pool1, rowwords, row, column);
+    pay(pool2, columnwords, row, column);
 }
 
 }  // namespace detail
@@ -113,17 +124,13 @@ inline std::uint64_t pairword(const PairWords& words, Strategy a, Strategy b) {
 // One population: both payoffs go to population 1's pools.
 inline void play1pop(Strategy first, Strategy second, Pools& pool1) {
     if (!detail::valid(first) || !detail::valid(second)) return;
-    const std::uint64_t add = detail::pairword(detail::onepopulationwords, first, second);
-    detail::setpoolword(pool1, detail::addlanes(detail::poolword(pool1), add));
+    detail::play1slots(slot(first), slot(second), pool1);
 }
 
 // Two populations: the row payoff to population 1, the column payoff to population 2.
 inline void play2pop(Strategy row, Strategy column, Pools& pool1, Pools& pool2) {
     if (!detail::valid(row) || !detail::valid(column)) return;
-    const std::uint64_t add1 = detail::pairword(detail::rowwords, row, column);
-    const std::uint64_t add2 = detail::pairword(detail::columnwords, row, column);
-    detail::setpoolword(pool1, detail::addlanes(detail::poolword(pool1), add1));
-    detail::setpoolword(pool2, detail::addlanes(detail::poolword(pool2), add2));
+    detail::play2slots(slot(row), slot(column), pool1, pool2);
 }
 
 }  // namespace tussle

@@ -21,7 +21,7 @@ public:
     // The table must have a row for every turn the writer is called with.
     TableWriter(ResultsTable& table, const SimulationSettings& settings);
 
-    void operator()(int turn, const Counts& pop1, const Counts& pop2) {
+    [[gnu::always_inline]] void operator()(int turn, const Counts& pop1, const Counts& pop2) {
         ResultsRow& row = table_.row(turn);
         const bool follows = turn == turnshown_ + 1 && turnshown_ >= 1;
         if (follows) [[likely]] {

@@ -78,20 +78,28 @@ template <class Source>
     if (settings.mode == PopulationMode::TwoPopulations) {
         const DrawShares& shares1 = draw1.of(pop1.count);
         const DrawShares& shares2 = draw2.of(pop2.count);
-        if (shares1.members && shares2.members) {
-            const Strategy row = drawfrom(shares1, random.next());
-            const Strategy column = drawfrom(shares2, random.next());
-            play2pop(row, column, pop1.pool, pop2.pool);
+        bool met = false;
+        if (shares1.members && shares2.members) [[likely]] {
+            const int row = drawslot(shares1, random.next());
+            const int column = drawslot(shares2, random.next());
+            play2slots(row, column, pop1.pool, pop2.pool);
+            met = pass.met(pop1.pool, row) | pass.met(pop2.pool, column);
+        } else {
+            met = pass.anymet(pop1.pool) || pass.anymet(pop2.pool);
         }
-        if (pass.anymet(pop1.pool) || pass.anymet(pop2.pool)) breed2pop(pop1, pop2, settings, random);
+        if (met) breed2pop(pop1, pop2, settings, random);
     } else {
         const DrawShares& shares1 = draw1.of(pop1.count);
-        if (shares1.members) {
-            const Strategy first = drawfrom(shares1, random.next());
-            const Strategy second = drawfrom(shares1, random.next());
-            play1pop(first, second, pop1.pool);
+        bool met = false;
+        if (shares1.members) [[likely]] {
+            const int first = drawslot(shares1, random.next());
+            const int second = drawslot(shares1, random.next());
+            play1slots(first, second, pop1.pool);
+            met = pass.met(pop1.pool, first) | pass.met(pop1.pool, second);
+        } else {
+            met = pass.anymet(pop1.pool);
         }
-        if (pass.anymet(pop1.pool)) breed1pop(pop1, settings, random);
+        if (met) breed1pop(pop1, settings, random);
     }
 }
 
