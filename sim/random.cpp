@@ -1,7 +1,6 @@
 #include "sim/random.h"
 
 #include <chrono>
-#include <utility>
 
 namespace tussle {
 
@@ -17,7 +16,6 @@ std::uint64_t steadyclock() {
 
 ClockRandom::ClockRandom() : generator_(mix64(systemclock())) {}
 
-ClockRandom::ClockRandom(Clock clock)
-    : clock_(std::move(clock)), generator_(mix64(clock_ ? clock_() : systemclock())) {}
+ClockRandom::ClockRandom(Clock clock) : clock_(clock), generator_(mix64(clock_ ? clock_() : systemclock())) {}
 
 }  // namespace tussle

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include <pcg_random.hpp>
 
@@ -64,7 +63,9 @@ inline std::uint64_t clockticks() {
 // numbers.
 class ClockRandom final : public RandomSource {
 public:
-    using Clock = std::function<std::uint64_t()>;
+    // A plain function: the run copies the source into registers, which a
+    // callable holding state of its own would prevent.
+    using Clock = std::uint64_t (*)();
     // Seeded from the system clock, re-seeded from clockticks().
     ClockRandom();
     // Seeded and re-seeded from `clock`.
@@ -73,7 +74,7 @@ public:
     float next() override { return unitfloat(generator_()); }
 
 private:
-    Clock clock_;  // empty: clockticks(), read without an indirect call
+    Clock clock_ = nullptr;  // null: clockticks(), read without an indirect call
     pcg32 generator_;
 };
 
