@@ -107,7 +107,7 @@ RunRecord simulaterun(const SimulationSettings& settings, long long run, std::ui
         outcome = runturns(settings, random);  // the plain CSV: no per-turn record at all
     } else {
         validatesettings(settings);  // before the table is sized from the settings
-        ResultsTable table(wanttable ? settings.turns + 1 : 0);
+        ResultsTable table = wanttable ? ResultsTable::headed(settings.turns + 1) : ResultsTable();
         TableWriter writer(table, settings);
         ShareRecorder recorder(shares, strategies, both);
         outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {

@@ -15,6 +15,14 @@ ResultsTable::ResultsTable(int rows) : rows_(static_cast<std::size_t>(std::max(r
     for (int c = 0; c < resultscolumns; ++c) setcell(0, c, resultsheaders[static_cast<std::size_t>(c)]);
 }
 
+ResultsTable ResultsTable::headed(int rows) {
+    ResultsTable table;
+    table.rows_.reserve(static_cast<std::size_t>(std::max(rows, 1)));
+    table.rows_.emplace_back();
+    for (int c = 0; c < resultscolumns; ++c) table.setcell(0, c, resultsheaders[static_cast<std::size_t>(c)]);
+    return table;
+}
+
 const CellText& ResultsTable::at(int row, int column) const {
     if (row < 0 || row >= rows() || column < 0 || column >= resultscolumns) nocell(row, column);
     return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

@@ -27,6 +27,9 @@ public:
 
     ResultsTable() = default;
     explicit ResultsTable(int rows);  // header texts in row 0, every other cell empty
+    // The header row alone, with room for `rows` rows in the one block: a run
+    // adds its rows in order, each written once.
+    static ResultsTable headed(int rows);
 
     int rows() const { return static_cast<int>(rows_.size()); }
     std::string_view cell(int row, int column) const;
@@ -37,6 +40,12 @@ public:
         if (row < 0 || row >= rows()) [[unlikely]]
             nocell(row, 0);
         return rows_[static_cast<std::size_t>(row)];
+    }
+
+    // A row after the last, a copy of `row` (which may be one of the table's).
+    ResultsRow& addrow(const ResultsRow& row) {
+        rows_.push_back(row);
+        return rows_.back();
     }
 
     // Rows that both sizes have keep their texts; new rows are empty.

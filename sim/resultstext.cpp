@@ -16,6 +16,14 @@ TableWriter::TableWriter(ResultsTable& table, const SimulationSettings& settings
                 Columns{{5, 6, bully ? 7 : -1, retaliator ? 8 : -1}, 10}};
 }
 
+ResultsRow& TableWriter::fresh(int turn) {
+    shown_ = {nocounts, nocounts};
+    if (turn == table_.rows()) return table_.addrow(ResultsRow{});
+    ResultsRow& row = table_.row(turn);
+    row = ResultsRow{};
+    return row;
+}
+
 void TableWriter::form(ResultsRow& row, int population, const Counts& count) {
     const auto p = static_cast<std::size_t>(population);
     shown_[p] = count;

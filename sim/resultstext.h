@@ -18,19 +18,13 @@ namespace tussle {
 // forms again only the cells of a population whose counts have changed.
 class TableWriter {
 public:
-    // The table must have a row for every turn the writer is called with.
+    // The table must have a row for every turn the writer is called with, or
+    // end just before it: then the writer adds the row.
     TableWriter(ResultsTable& table, const SimulationSettings& settings);
 
     [[gnu::always_inline]] void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        ResultsRow& row = table_.row(turn);
         const bool follows = turn == turnshown_ + 1 && turnshown_ >= 1;
-        if (follows) [[likely]] {
-            // Written a turn ago: its stores are done, the copy need not wait.
-            row = table_.row(turnshown_);
-        } else {
-            row = ResultsRow{};
-            shown_ = {nocounts, nocounts};
-        }
+        ResultsRow& row = follows ? copied(turn) : fresh(turn);
         if (!samecounts(pop1, shown_[0])) form(row, 0, pop1);
         if (!samecounts(pop2, shown_[1])) form(row, 1, pop2);
         writeturn(row[0], turn, follows);
@@ -45,6 +39,17 @@ private:
         int total;
     };
 
+    // Row `turn`, a copy of the row before it, which the writer wrote a turn
+    // ago: its stores are done, so the copy need not wait on them.
+    ResultsRow& copied(int turn) {
+        const ResultsRow& before = table_.row(turn - 1);
+        if (turn == table_.rows()) return table_.addrow(before);
+        ResultsRow& row = table_.row(turn);
+        row = before;
+        return row;
+    }
+    // Row `turn` emptied, every cell to be formed.
+    ResultsRow& fresh(int turn);
     void form(ResultsRow& row, int population, const Counts& count);
     static void writewhole(CellText& cell, int value);
     // Turns come in order, so a turn's text is mostly the last one's with its

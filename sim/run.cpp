@@ -10,7 +10,7 @@ namespace {
 template <class Source>
 RunResult tabledrun(const SimulationSettings& settings, Source& random) {
     validatesettings(settings);  // before the table is sized from the settings
-    RunResult result{ResultsTable(settings.turns + 1), {}};
+    RunResult result{ResultsTable::headed(settings.turns + 1), {}};
     const RunOutcome outcome = runturns(settings, random, TableWriter(result.table, settings));
     result.summary = summarytexts(summarynumbers(outcome));
     return result;
