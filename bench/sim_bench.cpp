@@ -59,7 +59,7 @@ void BM_ReseedClock(benchmark::State& state) {
     tussle::ClockRandom random;
     for (auto _ : state) {
         random.reseed();
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(random);
     }
 }
 BENCHMARK(BM_ReseedClock);
@@ -68,7 +68,7 @@ void BM_ReseedSeeded(benchmark::State& state) {
     tussle::SeededRandom random(1);
     for (auto _ : state) {
         random.reseed();
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(random);
     }
 }
 BENCHMARK(BM_ReseedSeeded);
