@@ -85,38 +85,48 @@ constexpr std::uint64_t inlane(int slot, int amount) {
     return (static_cast<std::uint64_t>(amount) & 0xFFFFU) << (16 * slot);
 }
 
-using PairWords = std::array<std::array<std::uint64_t, strategycount>, strategycount>;
+// What an encounter of the strategies in slots a and b adds, as words: to the
+// row and the column population's pools, or, in one population, both to its
+// pools (in `row`).
+struct PairWords {
+    std::uint64_t row = 0;
+    std::uint64_t column = 0;
+};
+using PairTable = std::array<std::array<PairWords, strategycount>, strategycount>;
 
-// What an encounter adds, as words: to the one population's pools, and to the
-// row and the column population's pools of two.
-constexpr PairWords pairwords(int which) {
-    PairWords words{};
+constexpr PairTable pairtable(bool onepopulation) {
+    PairTable table{};
     for (int a = 0; a < strategycount; ++a) {
         for (int b = 0; b < strategycount; ++b) {
             const Payoff p = payofftable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-            words[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] =
-                which == 0   ? addlanes(inlane(a, p.row), inlane(b, p.column))
-                : which == 1 ? inlane(a, p.row)
-                             : inlane(b, p.column);
+            PairWords& words = table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            if (onepopulation) {
+                words.row = addlanes(inlane(a, p.row), inlane(b, p.column));
+            } else {
+                words = {inlane(a, p.row), inlane(b, p.column)};
+            }
         }
     }
-    return words;
+    return table;
 }
 
-inline constexpr PairWords onepopulationwords = pairwords(0);
-inline constexpr PairWords rowwords = pairwords(1);
-inline constexpr PairWords columnwords = pairwords(2);
+inline constexpr PairTable onepopulationwords = pairtable(true);
+inline constexpr PairTable twopopulationwords = pairtable(false);
 
-inline void pay(Pools& pool, const PairWords& words, int a, int b) {
-    const std::uint64_t add = words[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-    setpoolword(pool, addlanes(poolword(pool), add));
+inline const PairWords& pairwords(const PairTable& table, int a, int b) {
+    return table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
 }
+
+inline void addpoolword(Pools& pool, std::uint64_t add) { setpoolword(pool, addlanes(poolword(pool), add)); }
 
 // The rules below by slot, for a run, whose draws give slots 0 to 3.
-inline void play1slots(int first, int second, Pools& pool1) { pay(pool1, onepopulationwords, first, second); }
+inline void play1slots(int first, int second, Pools& pool1) {
+    addpoolword(pool1, pairwords(onepopulationwords, first, second).row);
+}
 inline void play2slots(int row, int column, Pools& pool1, Pools& pool2) {
-    pay(pool1, rowwords, row, column);
-    pay(pool2, columnwords, row, column);
+    const PairWords& words = pairwords(twopopulationwords, row, column);
+    addpoolword(pool1, words.row);
+    addpoolword(pool2, words.column);
 }
 
 }  // namespace detail

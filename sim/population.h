@@ -31,7 +31,9 @@ inline bool samecounts(const Counts& a, const Counts& b) {
 }
 
 // Sum of the four counts, as a 16-bit sum.
-std::int16_t total(const Counts& count);
+inline std::int16_t total(const Counts& count) {
+    return static_cast<std::int16_t>(count[0] + count[1] + count[2] + count[3]);
+}
 inline std::int16_t total(const PopulationState& p) { return total(p.count); }
 
 // The population's initial counts from the settings, every pool 0; population is 1 or 2.

@@ -1,19 +1,24 @@
 #include "sim/resultstext.h"
 
+#include <utility>
+
 #include "sim/textform.h"
 
 namespace tussle {
 
 TableWriter::TableWriter(ResultsTable& table, const SimulationSettings& settings) : table_(table) {
-    if (settings.mode == PopulationMode::OnePopulation) {
-        // Bully and Retaliator whatever the switches say; population 2 not at all.
-        columns_ = {Columns{{1, 2, 3, 4}, 9}, Columns{{-1, -1, -1, -1}, -1}};
-        return;
+    const bool both = settings.mode == PopulationMode::TwoPopulations;
+    for (int p = 0; p < (both ? 2 : 1); ++p) {
+        Cells& cells = cells_[static_cast<std::size_t>(p)];
+        for (int s = 0; s < strategycount; ++s) {
+            // One population fills Bully and Retaliator whatever the switches say.
+            const bool switchedoff = (s == slot(Strategy::Bully) && !settings.bullyon) ||
+                                     (s == slot(Strategy::Retaliator) && !settings.retaliatoron);
+            const bool shown = !both || !switchedoff;
+            if (shown) cells.shares[static_cast<std::size_t>(cells.count++)] = {s, 1 + 4 * p + s};
+        }
+        cells.total = 9 + p;
     }
-    const bool bully = settings.bullyon;
-    const bool retaliator = settings.retaliatoron;
-    columns_ = {Columns{{1, 2, bully ? 3 : -1, retaliator ? 4 : -1}, 9},
-                Columns{{5, 6, bully ? 7 : -1, retaliator ? 8 : -1}, 10}};
 }
 
 ResultsRow& TableWriter::fresh(int turn) {
@@ -27,20 +32,26 @@ ResultsRow& TableWriter::fresh(int turn) {
 void TableWriter::form(ResultsRow& row, int population, const Counts& count) {
     const auto p = static_cast<std::size_t>(population);
     shown_[p] = count;
-    const Columns& columns = columns_[p];
-    const std::int16_t all = total(count);
-    char buffer[textroom];
-    for (std::size_t s = 0; s < count.size(); ++s) {
-        if (columns.share[s] < 0) continue;
-        CellText& cell = row[static_cast<std::size_t>(columns.share[s])];
-        if (all > 0 && count[s] >= 0 && count[s] <= all) {
-            const ShortText text = sharetext(smallhundredths(count[s], all));
+    const Cells& cells = cells_[p];
+    const int all = total(count);
+    const auto share = [&](int i) -> std::pair<int, CellText&> {
+        const auto [s, column] = cells.shares[static_cast<std::size_t>(i)];
+        return {count[static_cast<std::size_t>(s)], row[static_cast<std::size_t>(column)]};
+    };
+    if (all > 0 && (count[0] | count[1] | count[2] | count[3]) >= 0) {
+        for (int i = 0; i < cells.count; ++i) {
+            const auto [members, cell] = share(i);
+            const ShortText text = sharetext(smallhundredths(members, all));
             cell.assign(text.chars, text.length);
-        } else {
-            cell.assign(buffer, writepercent(buffer, count[s], all));
+        }
+    } else {
+        char buffer[textroom];
+        for (int i = 0; i < cells.count; ++i) {
+            const auto [members, cell] = share(i);
+            cell.assign(buffer, writepercent(buffer, members, all));
         }
     }
-    if (columns.total >= 0) writewhole(row[static_cast<std::size_t>(columns.total)], all);
+    if (cells.total >= 0) writewhole(row[static_cast<std::size_t>(cells.total)], all);
 }
 
 void TableWriter::writewhole(CellText& cell, int value) {

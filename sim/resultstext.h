@@ -33,10 +33,12 @@ public:
 private:
     static constexpr Counts nocounts{-1, -1, -1, -1};  // no population has these
 
-    // The columns of a population's four shares and its total; -1: not filled.
-    struct Columns {
-        std::array<int, strategycount> share;
-        int total;
+    // The cells a population fills: its shares, as (slot, column), and its
+    // total's column, -1 for none.
+    struct Cells {
+        std::array<std::array<int, 2>, strategycount> shares{};
+        int count = 0;
+        int total = -1;
     };
 
     // Row `turn`, a copy of the row before it, which the writer wrote a turn
@@ -69,7 +71,7 @@ private:
     }
 
     ResultsTable& table_;
-    std::array<Columns, 2> columns_;
+    std::array<Cells, 2> cells_;
     std::array<Counts, 2> shown_{nocounts, nocounts};  // the counts row turnshown_ shows
     ShortText turn_;                                   // the text of turnshown_
     int turnshown_ = -1;                               // the row written last; -1: none

@@ -52,20 +52,16 @@ RunResult runsimulation(const SimulationSettings& settings, RandomSource& random
 
 namespace detail {
 
-// A population's draw shares, formed again only when its counts have changed.
-class Drawer {
-public:
-    const DrawShares& of(const Counts& count) {
-        if (!samecounts(count, count_)) [[unlikely]] {
-            count_ = count;
-            shares_ = drawshares(count);
-        }
-        return shares_;
+// The draw shares of both populations, kept to their counts: only the
+// breeding pass changes counts, so they are looked at again only after one.
+struct DrawState {
+    DrawShares shares1;
+    DrawShares shares2;
+    explicit DrawState(const PopulationState& pop1, const PopulationState& pop2)
+        : shares1(drawshares(pop1.count)), shares2(drawshares(pop2.count)) {}
+    static void follow(DrawShares& shares, const Counts& before, const Counts& after) {
+        if (!samecounts(before, after)) shares = drawshares(after);
     }
-
-private:
-    Counts count_{};
-    DrawShares shares_{};  // of no members, as count_
 };
 
 // One turn: re-seed, the encounter (none while a contestant's population is
@@ -73,33 +69,39 @@ private:
 template <class Source>
 [[gnu::always_inline]] inline void turn(PopulationState& pop1, PopulationState& pop2,
                                         const SimulationSettings& settings, const PassFilter& pass,
-                                        Source& random, Drawer& draw1, Drawer& draw2) {
+                                        Source& random, DrawState& draws) {
     random.reseed();
+    const Counts before1 = pop1.count;
     if (settings.mode == PopulationMode::TwoPopulations) {
-        const DrawShares& shares1 = draw1.of(pop1.count);
-        const DrawShares& shares2 = draw2.of(pop2.count);
         bool met = false;
-        if (shares1.members && shares2.members) [[likely]] {
-            const int row = drawslot(shares1, random.next());
-            const int column = drawslot(shares2, random.next());
+        if (draws.shares1.members && draws.shares2.members) [[likely]] {
+            const int row = drawslot(draws.shares1, random.next());
+            const int column = drawslot(draws.shares2, random.next());
             play2slots(row, column, pop1.pool, pop2.pool);
             met = pass.met(pop1.pool, row) | pass.met(pop2.pool, column);
         } else {
             met = pass.anymet(pop1.pool) || pass.anymet(pop2.pool);
         }
-        if (met) breed2pop(pop1, pop2, settings, random);
+        if (met) {
+            const Counts before2 = pop2.count;
+            breed2pop(pop1, pop2, settings, random);
+            DrawState::follow(draws.shares1, before1, pop1.count);
+            DrawState::follow(draws.shares2, before2, pop2.count);
+        }
     } else {
-        const DrawShares& shares1 = draw1.of(pop1.count);
         bool met = false;
-        if (shares1.members) [[likely]] {
-            const int first = drawslot(shares1, random.next());
-            const int second = drawslot(shares1, random.next());
+        if (draws.shares1.members) [[likely]] {
+            const int first = drawslot(draws.shares1, random.next());
+            const int second = drawslot(draws.shares1, random.next());
             play1slots(first, second, pop1.pool);
             met = pass.met(pop1.pool, first) | pass.met(pop1.pool, second);
         } else {
             met = pass.anymet(pop1.pool);
         }
-        if (met) breed1pop(pop1, settings, random);
+        if (met) {
+            breed1pop(pop1, settings, random);
+            DrawState::follow(draws.shares1, before1, pop1.count);
+        }
     }
 }
 
@@ -109,9 +111,8 @@ template <class Source>
 template <class Source>
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               Source& random) {
-    detail::Drawer draw1;
-    detail::Drawer draw2;
-    detail::turn(pop1, pop2, settings, PassFilter(settings), random, draw1, draw2);
+    detail::DrawState draws(pop1, pop2);
+    detail::turn(pop1, pop2, settings, PassFilter(settings), random, draws);
 }
 
 namespace detail {
@@ -126,10 +127,9 @@ template <class Source, class Observer>
     PopulationState pop1 = startpopulation(s, 1);
     PopulationState pop2 = startpopulation(s, 2);
     const PassFilter pass(s);
-    Drawer draw1;
-    Drawer draw2;
+    DrawState draws(pop1, pop2);
     for (int turn = 1; turn <= s.turns; ++turn) {
-        detail::turn(pop1, pop2, s, pass, random, draw1, draw2);
+        detail::turn(pop1, pop2, s, pass, random, draws);
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {
             observe(turn, std::as_const(pop1), std::as_const(pop2));
         } else {

@@ -230,7 +230,8 @@ void GridTest::gridAndSummaryAreTheEnginesRunForASeed_data() {
     QTest::addColumn<quint64>("seed");
     QTest::newRow("one population") << QStringList{} << quint64{5};
     QTest::newRow("two populations, bully on") << QStringList{"Opt2pop", "Chkbully"} << quint64{6};
-    QTest::newRow("two populations, both on") << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"} << quint64{7};
+    QTest::newRow("two populations, both on")
+        << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"} << quint64{7};
 }
 
 // With a seeded source the window's run is the engine's: every cell of the
@@ -261,7 +262,8 @@ void GridTest::gridAndSummaryAreTheEnginesRunForASeed() {
     const std::string tussle::RunSummary::*values[] = {
         &tussle::RunSummary::hawkshare,       &tussle::RunSummary::doveshare, &tussle::RunSummary::bullyshare,
         &tussle::RunSummary::retaliatorshare, &tussle::RunSummary::growth1,   &tussle::RunSummary::growth2};
-    const char* labels[] = {"lblhawkvar", "lbldovevar", "lblbullyvar", "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"};
+    const char* labels[] = {"lblhawkvar",  "lbldovevar",    "lblbullyvar",
+                            "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"};
     for (std::size_t i = 0; i < std::size(labels); ++i)
         QCOMPARE(summary(window, labels[i]), QString::fromStdString(engine.summary.*values[i]));
 }
