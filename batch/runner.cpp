@@ -18,7 +18,8 @@ namespace tussle::batch {
 namespace {
 
 // Each turn's share of every strategy in `strategies`, over the populations
-// that take part; NaN where they have no members.
+// that take part; NaN where they have no members. Counts change in few turns,
+// so a turn whose counts are those of the turn before copies its shares.
 class ShareRecorder {
 public:
     ShareRecorder(float* out, const std::vector<Strategy>& strategies, bool both)
@@ -26,6 +27,14 @@ public:
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
         float* row = out_ + static_cast<std::size_t>(turn - 1) * strategies_.size();
+        if (turn == last_ + 1 && last_ >= 1 && samecounts(pop1, shown1_) && samecounts(pop2, shown2_)) {
+            std::copy_n(row - strategies_.size(), strategies_.size(), row);
+            last_ = turn;
+            return;
+        }
+        last_ = turn;
+        shown1_ = pop1;
+        shown2_ = pop2;
         const int all = total(pop1) + (both_ ? total(pop2) : 0);
         for (std::size_t i = 0; i < strategies_.size(); ++i) {
             const int members = countof(pop1, strategies_[i]) + (both_ ? countof(pop2, strategies_[i]) : 0);
@@ -38,6 +47,9 @@ private:
     float* out_;
     const std::vector<Strategy>& strategies_;
     bool both_;
+    int last_ = 0;  // the turn recorded last, 0 before the first
+    Counts shown1_{};
+    Counts shown2_{};
 };
 
 // Runs f(i) for i in [0, n) on up to `threads` threads; rethrows the first failure.

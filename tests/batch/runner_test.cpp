@@ -124,6 +124,34 @@ TEST(Runner, SummaryNumbersAreTheEnginesRun) {
     EXPECT_FALSE(r.totals[1].has_value());
 }
 
+// The per-turn shares a chart reads are the counts of the engine's run after
+// each turn, also where they are copied from the turn before.
+TEST(Runner, PerTurnSharesAreTheEnginesCounts) {
+    const std::vector<std::string> onepopulation{
+        "--bully", "--bullies1", "20", "--mutation", "1", "--turns", "300", "--reproduction", "50"};
+    for (const auto& args : {busy, onepopulation}) {
+        const ParseResult parsed = parseoptions(args);
+        ASSERT_TRUE(parsed.options) << parsed.err;
+        const SimulationSettings& s = parsed.options->settings;
+        const bool both = s.mode == PopulationMode::TwoPopulations;
+        const std::vector<Strategy> strategies(codeorder.begin(), codeorder.end());
+        std::vector<float> shares(static_cast<std::size_t>(s.turns) * strategies.size());
+        const RunRecord r = simulaterun(s, 3, 77, false, shares.data(), strategies);
+
+        SeededRandom random(r.seed);
+        std::size_t at = 0;
+        runturns(s, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+            const int all = total(pop1) + (both ? total(pop2) : 0);
+            for (const Strategy strategy : strategies) {
+                const int members = countof(pop1, strategy) + (both ? countof(pop2, strategy) : 0);
+                EXPECT_EQ(shares[at++], static_cast<float>(static_cast<double>(members) / all))
+                    << "turn " << turn << " " << strategyname(strategy);
+            }
+        });
+        EXPECT_EQ(at, shares.size());
+    }
+}
+
 TEST(Runner, DefaultLinesHoldFractionsAndTotals) {
     const Output o = runwith({"--seed", "4", "--runs", "2", "--mode", "2"});
     std::istringstream lines(o.out);
