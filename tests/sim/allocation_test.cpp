@@ -9,6 +9,7 @@
 
 #include "sim/resultstext.h"
 #include "sim/run.h"
+#include "sim/summary.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TUSSLE_COUNTING_NEW 0
@@ -76,7 +77,8 @@ TEST_F(Allocation, TurnsAndRowsAllocateNothing) {
         const Count c = counted([&] {
             runturns(s, seeded, writer);
             runturns(s, clock, writer);
-            runturns(s, seeded);
+            // As tussle-batch runs it: no per-turn record, the summary's numbers.
+            summarynumbers(runturns(s, seeded));
         });
         EXPECT_EQ(c.allocations, 0u);
     }
