@@ -11,6 +11,7 @@
 #include "batch/runner.h"
 #include "batch/statistics.h"
 #include "batch/theory.h"
+#include "sim/expectedpath.h"
 #include "sim/random.h"
 
 namespace tussle::batch {
@@ -88,17 +89,18 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
                     " from run " + std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
             text += std::string(statsheader) + "\n";
+            const auto expected = expectedsummary(expectedpath(options.settings), options.settings);
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const char* name =
                     i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
-                appendstatsline(text, name, describe(std::move(columns[i])));
+                appendstatsline(text, name, describe(std::move(columns[i])), expected[i]);
             }
             out << text;
         }
         checkwritten(out);
         if (shares) {
             writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
-                       hawkdoveline(options.settings), options.chart);
+                       chartreferences(options.settings, shares->strategies()), options.chart);
         }
         return 0;
     } catch (const std::exception& e) {
