@@ -4,6 +4,7 @@
 #include <QAreaSeries>
 #include <QBuffer>
 #include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
@@ -173,7 +174,7 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
                 if (!std::isnan(e)) expected->append(turn, e);
             }
             expected->setName(name + " expected by this model");
-            expected->setPen(QPen(colour.darker(140), 2, Qt::DotLine));
+            expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
             attach(expected);
         }
     }
@@ -190,14 +191,20 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         line->append(bands.turns, share);
         attach(line);
         for (auto* marker : chart->legend()->markers(line)) marker->setVisible(false);
-        auto* text = new QGraphicsSimpleTextItem(label, chart.get());
+        // On a light ground, so the label reads where it crosses a band.
+        auto* ground = new QGraphicsRectItem(chart.get());
+        ground->setBrush(QColor(255, 255, 255, 210));
+        ground->setPen(Qt::NoPen);
+        ground->setZValue(1000);  // above the series
+        auto* text = new QGraphicsSimpleTextItem(label, ground);
         text->setBrush(colour);
         text->setFont(chart->legend()->font());
+        ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
         QChart* owner = chart.get();
         QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
             const double y = owner->mapToPosition(QPointF(0, share), line).y();
             const double height = text->boundingRect().height();
-            text->setPos(area.left() + 8, above ? y - height - 1 : y + 1);
+            ground->setPos(area.left() + 8, above ? y - height - 1 : y + 2);
         });
     };
     const std::optional<double> game = references.gameequilibrium
