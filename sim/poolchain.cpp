@@ -2,9 +2,18 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
+#include <array>
+#include <stdexcept>
 
 namespace tussle {
+
+namespace {
+
+// Pools lie between -195 and 195 in steps of 5 and move by at most 50.
+constexpr int maxvalues = 79;
+constexpr int maxband = 21;
+
+}  // namespace
 
 PoolRates stationaryrates(Strategy s, const PoolMoves& moves, const SimulationSettings& settings) {
     PoolRates rates;
@@ -17,15 +26,17 @@ PoolRates stationaryrates(Strategy s, const PoolMoves& moves, const SimulationSe
         width = std::max(width, std::abs(moves.move[static_cast<std::size_t>(m)].change) / 5);
     }
     const int band = 2 * width + 1;
+    if (n > maxvalues || band > maxband) throw std::logic_error("pool range beyond the allowed thresholds");
     // a(i, j) for |i - j| <= width of the transpose of (I - Q), Q the steps
     // that do not end the cycle; the system a h = e0 gives the expected steps
-    // h at each value of a cycle that starts at 0.
-    std::vector<double> a(static_cast<std::size_t>(n * band), 0.0);
+    // h at each value of a cycle that starts at 0. On the stack: this runs
+    // thousands of times for one set of rest points.
+    std::array<double, maxvalues * maxband> a{};
     const auto at = [&](int i, int j) -> double& {
         return a[static_cast<std::size_t>(i * band + (j - i + width))];
     };
-    std::vector<double> birth(static_cast<std::size_t>(n), 0.0);
-    std::vector<double> death(static_cast<std::size_t>(n), 0.0);
+    std::array<double, maxvalues> birth{};
+    std::array<double, maxvalues> death{};
     const double stay = 1.0 - moves.total();
     for (int from = 0; from < n; ++from) {
         at(from, from) += 1.0 - stay;
@@ -40,7 +51,7 @@ PoolRates stationaryrates(Strategy s, const PoolMoves& moves, const SimulationSe
 
     // Every column is diagonally dominant, so elimination needs no pivoting
     // and stays inside the band.
-    std::vector<double> h(static_cast<std::size_t>(n), 0.0);
+    std::array<double, maxvalues> h{};
     h[static_cast<std::size_t>(range.index(0))] = 1.0;
     for (int k = 0; k < n; ++k) {
         const double pivot = at(k, k);

@@ -159,6 +159,7 @@ bool isolated(const System& system, const Vector& u) {
 
 std::optional<Vector> newton(const System& system, Vector u) {
     Vector r = system.residual(u);
+    int stalled = 0;  // steps in a row that shrank the residual by less than a tenth
     for (int iteration = 0; iteration < 40; ++iteration) {
         if (!r.allFinite()) return std::nullopt;
         if (norm(r) < solved) return u;
@@ -169,12 +170,16 @@ std::optional<Vector> newton(const System& system, Vector u) {
         double t = 1;
         Vector tried = u + step;
         Vector rt = system.residual(tried);
-        while (!(rt.squaredNorm() < size) && t > 1e-4) {
+        while (!(rt.squaredNorm() < size) && t > 1e-3) {
             t /= 2;
             tried = u + t * step;
             rt = system.residual(tried);
         }
         if (!(rt.squaredNorm() < size)) return std::nullopt;
+        // Near a root the steps shrink it fast; a crawl is a minimum that is
+        // not a root.
+        stalled = rt.squaredNorm() > 0.81 * size ? stalled + 1 : 0;
+        if (stalled == 4) return std::nullopt;
         u = tried;
         r = rt;
         if (u.lpNorm<Eigen::Infinity>() > farthest) return std::nullopt;
@@ -203,11 +208,12 @@ void lattice(std::size_t k, int m, std::vector<double>& point, std::vector<std::
     }
 }
 
-std::vector<std::vector<double>> startsof(std::size_t k) {
+// A lattice `fineness` steps finer than the coarsest with an inside point.
+std::vector<std::vector<double>> startsof(std::size_t k, int fineness) {
     std::vector<std::vector<double>> out;
     if (k <= 1) return {{1.0}};
     std::vector<double> point;
-    lattice(k, static_cast<int>(k) + 3, point, out);
+    lattice(k, static_cast<int>(k) + fineness, point, out);
     out.push_back(std::vector<double>(k, 1.0 / static_cast<double>(k)));
     return out;
 }
@@ -293,7 +299,12 @@ std::vector<Mix> solve(const System& system, bool* continuum, const std::vector<
             const auto up = logratios(shares[p]);
             u.insert(u.end(), up.begin(), up.end());
         }
-        if (auto root = newton(system, Eigen::Map<const Vector>(u.data(), n))) roots.push_back(*root);
+        const Vector guess = Eigen::Map<const Vector>(u.data(), n);
+        // A start next to a root found already would only find it again.
+        for (const Vector& root : roots) {
+            if ((root - guess).lpNorm<Eigen::Infinity>() < 0.05) return;
+        }
+        if (auto root = newton(system, guess)) roots.push_back(*root);
     };
     if (!from.empty()) {
         for (const Mix& x : from) start({onface(x[0], system.face[0]), onface(x[1], system.face[1])});
@@ -301,9 +312,11 @@ std::vector<Mix> solve(const System& system, bool* continuum, const std::vector<
         roots = scan(system);
     } else {
         std::array<std::vector<std::vector<double>>, 2> starts;
+        // Both populations at once take the product of two lattices: coarser ones.
+        const int fineness = system.vary[0] && system.vary[1] ? 1 : 3;
         for (std::size_t p = 0; p < 2; ++p) {
-            starts[p] =
-                system.vary[p] ? startsof(system.face[p].size()) : std::vector<std::vector<double>>{{}};
+            starts[p] = system.vary[p] ? startsof(system.face[p].size(), fineness)
+                                       : std::vector<std::vector<double>>{{}};
         }
         for (const auto& a : starts[0]) {
             for (const auto& b : starts[1]) start({a, b});
@@ -460,21 +473,33 @@ void keep(Found& found, const Face& face, const Mix& x) {
     found.emplace_back(face, x);
 }
 
-std::vector<int> slotsof(const std::vector<Strategy>& strategies) {
-    std::vector<int> out;
-    for (Strategy s : strategies) out.push_back(slot(s));
-    return out;
-}
-
-// Shares of 0 raised a little, the rest scaled down to match.
+// Shares on the face of 0 raised a little, the rest scaled down to match;
+// shares off the face set to 0.
 Mix nudged(Mix x, const Face& face, int populations) {
     for (std::size_t p = 0; p < static_cast<std::size_t>(populations); ++p) {
+        for (std::size_t i = 0; i < strategycount; ++i) {
+            if (std::find(face[p].begin(), face[p].end(), static_cast<int>(i)) == face[p].end()) x[p][i] = 0;
+        }
         double sum = 0;
         for (int i : face[p])
             sum += x[p][static_cast<std::size_t>(i)] = std::max(x[p][static_cast<std::size_t>(i)], 1e-3);
         for (int i : face[p]) x[p][static_cast<std::size_t>(i)] /= sum;
     }
     return x;
+}
+
+// Strategies in play off the face must lose their mutants at once.
+bool pinnedaway(const SimulationSettings& settings, const Face& face,
+                const std::array<std::vector<Strategy>, 2>& inplay, int populations, const Mix& x) {
+    const auto g = growthpermember(settings, x);
+    for (std::size_t p = 0; p < static_cast<std::size_t>(populations); ++p) {
+        for (Strategy s : inplay[p]) {
+            const int i = slot(s);
+            const bool in = std::find(face[p].begin(), face[p].end(), i) != face[p].end();
+            if (!in && g[p][static_cast<std::size_t>(i)] != -infinity) return false;
+        }
+    }
+    return true;
 }
 
 Found search(const SimulationSettings& settings, const std::array<std::vector<Strategy>, 2>& inplay,
@@ -486,14 +511,36 @@ Found search(const SimulationSettings& settings, const std::array<std::vector<St
     if (mutationchance(settings) > 0) {
         // Mutants keep every strategy present, so the rest points lie inside
         // the mix, near those of the same rules without mutants: start there.
+        // Only at death threshold 0 can Hawks or Retaliators stay away, where
+        // an unplayed pool kills their mutants faster than they arrive.
         SimulationSettings still = settings;
         still.mutationrate = 0;
-        const Face full{slotsof(inplay[0]), two ? slotsof(inplay[1]) : std::vector<int>{}};
-        std::vector<Mix> starts{{centre(full[0]), centre(full[1])}};
-        for (const auto& [face, x] : search(still, inplay, nullptr))
-            starts.push_back(nudged(x, full, populations));
-        const System system{settings, full, {true, two}, {true, two}, {}};
-        for (const Mix& x : solve(system, continuum, starts)) keep(found, full, x);
+        const auto without = search(still, inplay, nullptr);
+        const auto facesof = [&](const std::vector<Strategy>& strategies) {
+            std::vector<std::vector<int>> out;
+            for (const auto& f : subsets(strategies)) {
+                bool kept = true;
+                for (Strategy s : strategies) {
+                    const bool in = std::find(f.begin(), f.end(), slot(s)) != f.end();
+                    kept = kept && (in || (mortal(s) && settings.deaththreshold == 0));
+                }
+                if (kept) out.push_back(f);
+            }
+            return out;
+        };
+        const auto faces1 = facesof(inplay[0]);
+        const auto faces2 = two ? facesof(inplay[1]) : std::vector<std::vector<int>>{{}};
+        for (const auto& f1 : faces1) {
+            for (const auto& f2 : faces2) {
+                const Face face{f1, f2};
+                std::vector<Mix> starts{{centre(f1), centre(f2)}};
+                for (const auto& [f, x] : without) starts.push_back(nudged(x, face, populations));
+                const System system{settings, face, {true, two}, {true, two}, {}};
+                for (const Mix& x : solve(system, continuum, starts)) {
+                    if (pinnedaway(settings, face, inplay, populations, x)) keep(found, face, x);
+                }
+            }
+        }
         return found;
     }
 
