@@ -8,11 +8,36 @@ namespace tussle {
 
 namespace {
 
-// One strategy's pool as chances over PoolRange's values.
+// Where a pool of each value lands after one change and the breeding pass.
+struct Landing {
+    int index = 0;
+    bool birth = false;
+    bool death = false;
+};
+
+// One strategy's pool as chances over PoolRange's values, with the landings
+// of each change it has met, worked out once: column 0 for no change.
 struct PoolDistribution {
+    Strategy strategy = Strategy::Hawk;
     PoolRange range;
     std::vector<double> chance;
     std::vector<double> next;
+    std::vector<int> changes;
+    std::vector<std::vector<Landing>> landings;
+
+    const std::vector<Landing>& landingsof(int change, const SimulationSettings& settings) {
+        for (std::size_t k = 0; k < changes.size(); ++k) {
+            if (changes[k] == change) return landings[k];
+        }
+        std::vector<Landing> column;
+        for (int i = 0; i < range.size(); ++i) {
+            const Settled settled = settle(strategy, range.value(i) + change, settings);
+            column.push_back({range.index(settled.value), settled.birth, settled.death});
+        }
+        changes.push_back(change);
+        landings.push_back(std::move(column));
+        return landings.back();
+    }
 };
 
 struct Outcome {
@@ -20,26 +45,24 @@ struct Outcome {
     double deaths = 0;
 };
 
-Outcome advance(PoolDistribution& pool, Strategy s, const PoolMoves& moves,
-                const SimulationSettings& settings) {
+Outcome advance(PoolDistribution& pool, const PoolMoves& moves, const SimulationSettings& settings) {
     Outcome out;
     std::fill(pool.next.begin(), pool.next.end(), 0.0);
-    const auto land = [&](int value, double chance) {
-        const Settled settled = settle(s, value, settings);
-        if (settled.birth) out.births += chance;
-        if (settled.death) out.deaths += chance;
-        pool.next[static_cast<std::size_t>(pool.range.index(settled.value))] += chance;
-    };
-    const double stay = 1.0 - moves.total();
-    for (int i = 0; i < pool.range.size(); ++i) {
-        const double c = pool.chance[static_cast<std::size_t>(i)];
-        if (c == 0) continue;
-        const int value = pool.range.value(i);
-        land(value, c * stay);
-        for (int m = 0; m < moves.size; ++m) {
-            const PoolMove& move = moves.move[static_cast<std::size_t>(m)];
-            land(value + move.change, c * move.chance);
+    const auto spread = [&](const std::vector<Landing>& column, double chance) {
+        if (chance <= 0) return;
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            const double c = pool.chance[i] * chance;
+            if (c == 0) continue;
+            const Landing& l = column[i];
+            if (l.birth) out.births += c;
+            if (l.death) out.deaths += c;
+            pool.next[static_cast<std::size_t>(l.index)] += c;
         }
+    };
+    spread(pool.landingsof(0, settings), 1.0 - moves.total());
+    for (int m = 0; m < moves.size; ++m) {
+        const PoolMove& move = moves.move[static_cast<std::size_t>(m)];
+        spread(pool.landingsof(move.change, settings), move.chance);
     }
     std::swap(pool.chance, pool.next);
     return out;
@@ -81,6 +104,7 @@ ExpectedPath expectedpath(const SimulationSettings& settings) {
             const auto i = static_cast<std::size_t>(slot(s));
             n[static_cast<std::size_t>(p)][i] = settings.initialcount[static_cast<std::size_t>(p)][i];
             PoolDistribution& pool = pools[static_cast<std::size_t>(p)][i];
+            pool.strategy = s;
             pool.range = poolrange(s, settings);
             pool.chance.assign(static_cast<std::size_t>(pool.range.size()), 0.0);
             pool.next = pool.chance;
@@ -105,7 +129,7 @@ ExpectedPath expectedpath(const SimulationSettings& settings) {
             for (Strategy s : codeorder) {
                 const auto i = static_cast<std::size_t>(slot(s));
                 const PoolMoves moves = encounter ? turnmoves(s, x[pi][i], opponents, mode) : PoolMoves{};
-                outcome[i] = advance(pools[pi][i], s, moves, settings);
+                outcome[i] = advance(pools[pi][i], moves, settings);
                 births += outcome[i].births;
             }
             const double mutants = mutation * births / strategycount;
