@@ -1,8 +1,8 @@
 #include "sim/poolchain.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <array>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace tussle {

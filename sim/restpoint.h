@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "sim/growth.h"
 #include "sim/poolmoves.h"
 #include "sim/settings.h"
 #include "sim/strategy.h"
@@ -50,12 +51,6 @@ struct RestPoints {
 // many at a time. Throws std::invalid_argument for settings outside their
 // allowed values.
 RestPoints restpoints(const SimulationSettings& settings);
-
-// The growth per member of each strategy in each population at fixed mixes,
-// times the size of its population: births, deaths and mutants per turn,
-// divided by the members. Infinite for a strategy without members whose
-// mutants arrive (plus) or that dies with every turn it does not play (minus).
-std::array<Shares, 2> growthpermember(const SimulationSettings& settings, const std::array<Shares, 2>& mix);
 
 // The fraction with a denominator of at most maxden nearest x, when it lies
 // within tolerance of x.
