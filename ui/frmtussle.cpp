@@ -18,6 +18,7 @@
 #include "ui/gridcolumns.h"
 #include "ui/lineshape.h"
 #include "ui/listtable.h"
+#include "ui/optionbutton.h"
 #include "ui/resultsmodel.h"
 #include "ui/strategylook.h"
 #include "ui/syscolours.h"
@@ -113,7 +114,7 @@ void frmtussle::createcontrols() {
             case Kind::Frame: widget = new FrameBox(caption, parent); break;
             case Kind::Label: widget = makelabel(row, parent); break;
             case Kind::List: widget = makelist(parent); break;
-            case Kind::Option: widget = new QRadioButton(caption, parent); break;
+            case Kind::Option: widget = new OptionButton(caption, parent); break;
             case Kind::Check: widget = new QCheckBox(caption, parent); break;
             case Kind::Button: widget = new CommandButton(caption, parent); break;
             case Kind::Grid: widget = makegrid(*this, parent); break;
@@ -147,12 +148,14 @@ bool frmtussle::focusNextPrevChild(bool next) {
     for (QWidget* w = current;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (w == current || w == nullptr) return false;
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
-            !w->isVisibleTo(this))
+        if (!isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this)) continue;
+        // An option button is a stop when it is selected, whatever focus policy
+        // its group's last focus change left it.
+        if (auto* option = qobject_cast<QRadioButton*>(w); option && option->autoExclusive()) {
+            if (!option->isChecked()) continue;
+        } else if (!(w->focusPolicy() & Qt::TabFocus)) {
             continue;
-        if (auto* option = qobject_cast<QRadioButton*>(w);
-            option && option->autoExclusive() && !option->isChecked())
-            continue;
+        }
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
