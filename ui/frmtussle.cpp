@@ -81,7 +81,9 @@ QTableView* makegrid(const QWidget& window, QWidget* parent) {
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->horizontalHeader()->setFixedHeight(twipsy(window, gridrowheight));
+    // The header row is as high as the data rows or as the style needs for its
+    // captions, whichever is more: some styles put wide margins around them.
+    grid->horizontalHeader()->setMinimumHeight(twipsy(window, gridrowheight));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return grid;
 }
