@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 
 #include "sim/results.h"
@@ -23,6 +25,7 @@
 #include "ui/strategylook.h"
 #include "ui/syscolours.h"
 #include "ui/twips.h"
+#include "ui/windowplace.h"
 
 static void loadresources() { Q_INIT_RESOURCE(tussle); }
 
@@ -97,7 +100,10 @@ frmtussle::frmtussle(QWidget* parent) : QWidget(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
     setFont(dialogfont());
     applywindowcolours(*this);
-    setGeometry(twipsrect(*this, windowleft, windowtop, windowwidth, windowheight));
+    // The place is measured from the screen's own top-left corner.
+    const QPoint screenorigin = screen() ? screen()->geometry().topLeft() : QPoint();
+    setGeometry(twipsrect(*this, windowleft, windowtop, windowwidth, windowheight).translated(screenorigin));
+    keeponscreen(*this);
 
     createcontrols();
     connecthandlers();
@@ -140,6 +146,11 @@ void frmtussle::createcontrols() {
         if (previous) setTabOrder(previous, next);
         previous = next;
     }
+}
+
+void frmtussle::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) keeponscreenwhenshown(*this);
 }
 
 // Tab visits the controls of the focus order that can take the focus now; of
