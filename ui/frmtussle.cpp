@@ -13,6 +13,8 @@
 #include <QTableView>
 
 #include "sim/results.h"
+#include "ui/accessible.h"
+#include "ui/accessiblenames.h"
 #include "ui/commandbutton.h"
 #include "ui/controltable.h"
 #include "ui/dialogfont.h"
@@ -48,7 +50,8 @@ Qt::Alignment alignment(unsigned look) {
 }
 
 QLabel* makelabel(const ControlRow& row, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(row.caption), parent);
+    const QString caption = QString::fromLatin1(row.caption);
+    auto* label = (row.look & Bordered) ? new ValueBox(caption, parent) : new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment(row.look));
     label->setAutoFillBackground((row.look & Transparent) == 0);
@@ -61,7 +64,7 @@ QLabel* makelabel(const ControlRow& row, QWidget* parent) {
 }
 
 QComboBox* makelist(QWidget* parent) {
-    auto* list = new QComboBox(parent);
+    auto* list = new ListBox(parent);
     list->setEditable(false);
     applylistcolours(*list);
     return list;
@@ -95,6 +98,7 @@ QTableView* makegrid(const QWidget& window, QWidget* parent) {
 
 frmtussle::frmtussle(QWidget* parent) : QWidget(parent) {
     loadresources();
+    installaccessibility();
     setObjectName(QStringLiteral("frmtussle"));
     setWindowTitle(QStringLiteral("Tussle Game"));
     setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
@@ -138,6 +142,12 @@ void frmtussle::createcontrols() {
         widget->setObjectName(QString::fromLatin1(row.name));
         widget->setGeometry(box);
         if (!row.shown) widget->hide();
+    }
+
+    for (const AccessibleName& entry : accessiblenames()) {
+        control(entry.control)
+            ->setAccessibleName(entry.name ? QString::fromLatin1(entry.name)
+                                           : control<QLabel>(entry.label)->text());
     }
 
     QWidget* previous = nullptr;
