@@ -14,6 +14,7 @@ void OptionButton::focusInEvent(QFocusEvent* event) {
 }
 
 void OptionButton::followselection() {
+    if (!parentWidget()) return;
     // The group is the auto-exclusive buttons of one parent, as Qt forms it.
     QList<QRadioButton*> group = parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
     group.removeIf([](const QRadioButton* b) { return !b->autoExclusive(); });
