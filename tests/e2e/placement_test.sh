@@ -11,12 +11,9 @@ set -eu
 startxsession
 QT_SCALE_FACTOR=2 startprogram "$1"
 
-info=$(xwininfo -id "$win")
-field() { printf '%s\n' "$info" | sed -n "s/^ *$1: *\(-\{0,1\}[0-9][0-9]*\).*/\1/p"; }
-size="$(field Width)x$(field Height)"
+clientgeometry
 [ "$size" = "1228x1110" ] || fail "client size is $size, not 1228x1110"
 # No window manager, so no frame: 1280 - 1228 = 52.
-place="$(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y')"
 [ "$place" = "52,0" ] || fail "client area at $place, not 52,0"
 
 closeprogram "$2"

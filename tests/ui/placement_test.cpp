@@ -7,6 +7,29 @@
 #include "probe.h"
 #include "ui/windowplace.h"
 
+namespace {
+
+// The first and the last pixel of a frame or an area, one way across.
+struct Span {
+    int first;
+    int last;
+    int length() const { return last - first + 1; }
+};
+
+// Inside if it fits, touching the far edge if it had to move towards the near
+// one, unmoved if it fitted at its own place, at the near edge if it is too large.
+QString axisfault(Span placed, Span own, Span area) {
+    if (placed.length() > area.length())
+        return placed.first == area.first ? QString() : QStringLiteral("too large, not at the near edge");
+    if (placed.first < area.first || placed.last > area.last) return QStringLiteral("not inside");
+    if (own.last > area.last && placed.last != area.last) return QStringLiteral("moved more than needed");
+    if (own.first >= area.first && own.last <= area.last && placed.first != own.first)
+        return QStringLiteral("moved though it fitted");
+    return {};
+}
+
+}  // namespace
+
 class PlacementTest : public QObject {
     Q_OBJECT
 private slots:
@@ -68,26 +91,14 @@ void PlacementTest::shownWindowLiesOnTheScreen() {
         QCOMPARE(window.geometry(), own);
         return;
     }
-    // Each way: inside if it fits, touching the far edge if it had to move
-    // towards the near one, at the near edge if it is too large.
     QTRY_VERIFY(window.frameGeometry().topLeft() != ownframe.topLeft());
     const QRect placed = window.frameGeometry();
-    if (placed.width() <= available.width()) {
-        QVERIFY(placed.left() >= available.left() && placed.right() <= available.right());
-        if (ownframe.right() > available.right()) QCOMPARE(placed.right(), available.right());
-        if (ownframe.left() >= available.left() && ownframe.right() <= available.right())
-            QCOMPARE(placed.left(), ownframe.left());
-    } else {
-        QCOMPARE(placed.left(), available.left());
-    }
-    if (placed.height() <= available.height()) {
-        QVERIFY(placed.top() >= available.top() && placed.bottom() <= available.bottom());
-        if (ownframe.bottom() > available.bottom()) QCOMPARE(placed.bottom(), available.bottom());
-        if (ownframe.top() >= available.top() && ownframe.bottom() <= available.bottom())
-            QCOMPARE(placed.top(), ownframe.top());
-    } else {
-        QCOMPARE(placed.top(), available.top());
-    }
+    const QString across = axisfault({placed.left(), placed.right()}, {ownframe.left(), ownframe.right()},
+                                     {available.left(), available.right()});
+    QVERIFY2(across.isEmpty(), qPrintable(QStringLiteral("across: ") + across));
+    const QString down = axisfault({placed.top(), placed.bottom()}, {ownframe.top(), ownframe.bottom()},
+                                   {available.top(), available.bottom()});
+    QVERIFY2(down.isEmpty(), qPrintable(QStringLiteral("down: ") + down));
 }
 
 QTEST_MAIN(PlacementTest)
