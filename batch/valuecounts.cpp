@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <numeric>
 
-#include "sim/random.h"
 
 namespace tussle::batch {
 

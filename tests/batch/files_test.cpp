@@ -53,7 +53,7 @@ TEST(OutputFiles, FullDiskKeepsTheOldFileAndLeavesNothingElse) {
                 QStringLiteral(
                     "set -e; mount -t tmpfs -o size=16k tmpfs small; echo old > small/%2; "
                     "rc=0; \"$PROGRAM\" --runs 3000 --seed 1 %1 small/%2 >/dev/null || rc=$?; "
-                    "echo \"$rc\"; ls -A small; cat small/%2")
+                    "echo \"$rc\"; ls -A small; head -c 64 small/%2")
                     .arg(flag, name);
             QDir(folder.path()).mkpath("small");
             const Outcome o = runscript("cd '" + folder.path() + "' && " + script, privatemounts);
