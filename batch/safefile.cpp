@@ -35,6 +35,30 @@ fs::path followlinks(const std::string& path) {
     return p;
 }
 
+// The number of one of the program's open descriptors that the path names
+// (/dev/stdout, /dev/fd/3, /proc/self/fd/1), or -1. Such a path means that
+// descriptor: replacing the file behind it would cut off whatever else writes
+// there, such as a log the shell opened for appending.
+int descriptorof(const std::string& path) {
+    const fs::path own = fs::path("/proc") / std::to_string(getpid()) / "fd";
+    fs::path p = path;
+    std::error_code error;
+    for (int depth = 0; depth < 40; ++depth) {
+        const fs::path folder = fs::canonical(p.has_parent_path() ? p.parent_path() : fs::path("."), error);
+        if (error) return -1;
+        const std::string name = p.filename().string();
+        if (folder == own && !name.empty() && name.size() < 10 &&
+            name.find_first_not_of("0123456789") == std::string::npos) {
+            return std::stoi(name);
+        }
+        if (!fs::is_symlink(p, error)) return -1;
+        const fs::path link = fs::read_symlink(p, error);
+        if (error) return -1;
+        p = link.is_absolute() ? link : folder / link;
+    }
+    return -1;
+}
+
 fs::path folderof(const fs::path& file) {
     return file.has_parent_path() ? file.parent_path() : fs::path(".");
 }
@@ -73,6 +97,11 @@ std::string cannotwrite(int error) { return "cannot be written (" + errortext(er
 }  // namespace
 
 std::string unwritable(const std::string& path) {
+    if (const int fd = descriptorof(path); fd >= 0) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0) return cannotwrite(errno);
+        return (flags & O_ACCMODE) == O_RDONLY ? cannotwrite(EBADF) : "";
+    }
     const fs::path target = followlinks(path);
     struct stat file {};
     const bool exists = stat(target.c_str(), &file) == 0;
@@ -110,6 +139,11 @@ std::string unwritable(const std::string& path) {
 SafeFile::SafeFile(const std::string& path, WriteCall write)
     : path_(path), target_(followlinks(path).string()), write_(std::move(write)) {
     if (!write_) write_ = [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); };
+    if (const int fd = descriptorof(path); fd >= 0) {
+        fd_ = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+        if (fd_ < 0) fail(errno);
+        return;
+    }
     struct stat file {};
     const bool exists = stat(target_.c_str(), &file) == 0;
     if (exists && S_ISDIR(file.st_mode)) fail(EISDIR);

@@ -23,8 +23,9 @@ using WriteCall = std::function<ssize_t(int fd, const void* data, std::size_t si
 class SafeFile {
 public:
     // A symbolic link is followed, so that the file it names is replaced; a
-    // device or a pipe is written in place. Throws std::runtime_error naming
-    // the file when it cannot be created.
+    // device, a pipe or a path naming an open descriptor (/dev/stdout) is
+    // written in place. Throws std::runtime_error naming the file when it
+    // cannot be created.
     explicit SafeFile(const std::string& path, WriteCall write = {});
     // Without commit the temporary file is removed and the target left as it was.
     ~SafeFile();

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,22 @@ TEST(OutputFiles, OutputFileHoldsWhatStandardOutputWould) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2)
         << "no temporary file is left";
+}
+
+// A path that names one of the program's descriptors means that descriptor:
+// a log the shell opened for appending gains the output and keeps the rest.
+TEST(OutputFiles, PathsOfOpenDescriptorsAreWrittenInPlace) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const Outcome o =
+        runscript("cd '" + folder.path() +
+                  "' && echo first > log && \"$PROGRAM\" --seed 1 --output /dev/stdout >> log && "
+                  "\"$PROGRAM\" --seed 1 --runs 2 --output /dev/fd/3 3>> log && "
+                  "\"$PROGRAM\" --seed 1 --output /dev/fd/3 3< log; echo \"$?\"; cat log");
+    EXPECT_EQ(o.out.substr(0, 8), "2\nfirst\n") << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 2 + 2 + 3) << o.out;
+    EXPECT_TRUE(oneline(o.err)) << o.err;
+    EXPECT_NE(o.err.find("--output /dev/fd/3: cannot be written"), std::string::npos) << o.err;
 }
 
 TEST(OutputFiles, OutputAndChartCannotBeOneFile) {
