@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <numeric>
 
-
 namespace tussle::batch {
 
 namespace {
