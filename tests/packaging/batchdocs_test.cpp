@@ -90,7 +90,9 @@ TEST(BatchDocs, ThePageAndTheCompletionNameEveryFlagOfTheHelp) {
     const std::set<std::string> offered = flagsof(script.substr(listed, script.find('\'', listed) - listed));
     for (const std::string& f : flags) {
         EXPECT_NE(page.find("\\fB" + roff(f) + "\\fR"), std::string::npos) << f << " is not in the page";
-        if (f != "-h") EXPECT_TRUE(offered.count(f)) << f << " is not completed";
+        if (f != "-h") {
+            EXPECT_TRUE(offered.count(f)) << f << " is not completed";
+        }
     }
 }
 
