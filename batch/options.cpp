@@ -356,7 +356,8 @@ ParseResult parseoptions(const std::vector<std::string>& args) {
 
 std::vector<FlagDoc> flagdocs() {
     std::vector<FlagDoc> docs;
-    for (const Flag& f : flagtable()) docs.push_back({f.name, f.takesvalue, f.allowed, f.defaulttext, f.purpose});
+    for (const Flag& f : flagtable())
+        docs.push_back({f.name, f.takesvalue, f.allowed, f.defaulttext, f.purpose});
     return docs;
 }
 

@@ -59,8 +59,8 @@ AllowedValues readallowed(const std::string& allowed) {
     std::smatch m;
 
     if (head.find("file") != std::string::npos) {
-        for (auto it = std::sregex_iterator(head.begin(), head.end(), extension); it != std::sregex_iterator();
-             ++it)
+        for (auto it = std::sregex_iterator(head.begin(), head.end(), extension);
+             it != std::sregex_iterator(); ++it)
             result.extensions.push_back((*it)[1]);
         if (!result.extensions.empty()) result.kind = AllowedValues::Kind::Files;
         return result;
@@ -75,9 +75,9 @@ AllowedValues readallowed(const std::string& allowed) {
         result.kind = AllowedValues::Kind::List;
         return result;
     }
-    if (std::regex_match(head, m, range) && std::regex_match(m[1].str(), number) &&
-        m[1].length() <= 18 && m[3].length() <= 18 && m[5].length() <= 18 &&
-        std::regex_match(m[3].str(), number) && (!m[5].matched || std::regex_match(m[5].str(), number))) {
+    if (std::regex_match(head, m, range) && std::regex_match(m[1].str(), number) && m[1].length() <= 18 &&
+        m[3].length() <= 18 && m[5].length() <= 18 && std::regex_match(m[3].str(), number) &&
+        (!m[5].matched || std::regex_match(m[5].str(), number))) {
         const Decimal first = readdecimal(m[1]), last = readdecimal(m[3]);
         const Decimal step = m[5].matched ? readdecimal(m[5]) : Decimal{1, 0};
         const int places = std::max({first.places, last.places, step.places});
@@ -90,7 +90,8 @@ AllowedValues readallowed(const std::string& allowed) {
             result.kind = AllowedValues::Kind::Open;
             return result;
         }
-        for (long long v = from; down ? v >= to : v <= to; v += by) result.values.push_back(decimaltext(v, places));
+        for (long long v = from; down ? v >= to : v <= to; v += by)
+            result.values.push_back(decimaltext(v, places));
         result.kind = AllowedValues::Kind::List;
         return result;
     }

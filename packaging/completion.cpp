@@ -42,11 +42,14 @@ std::string completion(const std::vector<batch::FlagDoc>& flags) {
             case AllowedValues::Kind::List:
                 action = "COMPREPLY=($(compgen -W '" + join(allowed.values, " ") + "' -- \"$cur\"))";
                 break;
-            case AllowedValues::Kind::Files: action = "_filedir '" + filepattern(allowed.extensions) + "'"; break;
+            case AllowedValues::Kind::Files:
+                action = "_filedir '" + filepattern(allowed.extensions) + "'";
+                break;
             case AllowedValues::Kind::Open:
             case AllowedValues::Kind::Unknown: break;  // nothing to offer
         }
-        const auto same = std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first == action; });
+        const auto same =
+            std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first == action; });
         if (same != cases.end()) {
             same->second.push_back(f.name);
         } else {

@@ -101,12 +101,14 @@ TEST(BatchDocs, ThePageFillsEveryFieldAndEscapesForRoff) {
         {"--size", true, "1 to 3", "2", "Size of a\\b"},
         {".dot", false, "", "", ".starts with a dot"},
     };
-    const std::string page = manpage(".TH X 1 \"@DATE@\" \"@VERSION@\"\n@OPTIONS@\n.SH END\n@RUNHEADER@\n@STATSHEADER@\n",
-                                     flags, "9.8", "2001-02-03");
+    const std::string page =
+        manpage(".TH X 1 \"@DATE@\" \"@VERSION@\"\n@OPTIONS@\n.SH END\n@RUNHEADER@\n@STATSHEADER@\n", flags,
+                "9.8", "2001-02-03");
     EXPECT_EQ(page.find('@'), std::string::npos) << page;
-    EXPECT_NE(page.find(".TH X 1 \"2001-02-03\" \"9.8\"\n.TP\n\\fB\\-\\-size\\fR \\fIVALUE\\fR\nSize of a\\eb.\n"
-                        "Allowed: 1 to 3.\nDefault: 2.\n"),
-              std::string::npos)
+    EXPECT_NE(
+        page.find(".TH X 1 \"2001-02-03\" \"9.8\"\n.TP\n\\fB\\-\\-size\\fR \\fIVALUE\\fR\nSize of a\\eb.\n"
+                  "Allowed: 1 to 3.\nDefault: 2.\n"),
+        std::string::npos)
         << page;
     EXPECT_NE(page.find("\n\\&.starts with a dot.\n.SH END\nrun,seed,"), std::string::npos) << page;
     EXPECT_NE(page.find("\nvalue,n,mean,sd,"), std::string::npos) << page;
