@@ -1,7 +1,8 @@
 #include "packaging/allowedvalues.h"
 
-#include <cstdlib>
-#include <regex>
+#include <algorithm>
+#include <cctype>
+#include <sstream>
 
 namespace tussle::packaging {
 
@@ -12,6 +13,19 @@ struct Decimal {
     long long scaled = 0;
     int places = 0;
 };
+
+// -?[0-9]+(\.[0-9]+)?
+bool isnumber(const std::string& text) {
+    const std::size_t start = !text.empty() && text[0] == '-' ? 1 : 0;
+    const auto dot = text.find('.', start);
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                        text.begin() + static_cast<std::ptrdiff_t>(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dot == std::string::npos) return digits(start, text.size());
+    return digits(start, dot) && digits(dot + 1, text.size());
+}
 
 Decimal readdecimal(const std::string& text) {
     Decimal d;
@@ -52,50 +66,68 @@ AllowedValues readallowed(const std::string& allowed) {
     const std::string head = allowed.substr(0, allowed.find(';'));
     AllowedValues result;
 
-    static const std::regex number("-?[0-9]+(\\.[0-9]+)?");
-    static const std::regex list("(-?[0-9.]+)((, | or )-?[0-9.]+)+");
-    static const std::regex range("(-?[0-9.]+) (to|down to) (-?[0-9.]+)( in steps of ([0-9.]+))?");
-    static const std::regex extension("\\.([A-Za-z0-9]+)\\b");
-    std::smatch m;
-
     if (head.find("file") != std::string::npos) {
-        for (auto it = std::sregex_iterator(head.begin(), head.end(), extension);
-             it != std::sregex_iterator(); ++it)
-            result.extensions.push_back((*it)[1]);
+        for (std::size_t at = head.find(" ."); at != std::string::npos; at = head.find(" .", at + 1)) {
+            std::size_t end = at + 2;
+            while (end < head.size() && std::isalnum(static_cast<unsigned char>(head[end]))) ++end;
+            if (end > at + 2) result.extensions.push_back(head.substr(at + 2, end - at - 2));
+        }
         if (!result.extensions.empty()) result.kind = AllowedValues::Kind::Files;
         return result;
     }
-    if (std::regex_match(head, list)) {
-        static const std::regex separator(", | or ");
-        for (auto it = std::sregex_token_iterator(head.begin(), head.end(), separator, -1);
-             it != std::sregex_token_iterator(); ++it) {
-            if (!std::regex_match(it->str(), number)) return {};
-            result.values.push_back(*it);
+
+    std::vector<std::string> words;
+    std::istringstream in(head);
+    for (std::string w; in >> w;) words.push_back(w);
+    const auto numberat = [&](std::size_t i) { return i < words.size() && isnumber(words[i]); };
+
+    // "1 or 2", "3, 5 or 8"
+    if (words.size() >= 3 && words[words.size() - 2] == "or" && numberat(words.size() - 1)) {
+        bool list = true;
+        for (std::size_t i = 0; i + 2 < words.size(); ++i) {
+            std::string w = words[i];
+            if (i + 3 < words.size()) {
+                if (w.empty() || w.back() != ',') list = false;
+                if (!w.empty()) w.pop_back();
+            }
+            list = list && isnumber(w);
+            result.values.push_back(w);
         }
-        result.kind = AllowedValues::Kind::List;
-        return result;
+        if (list) {
+            result.values.push_back(words.back());
+            result.kind = AllowedValues::Kind::List;
+            return result;
+        }
+        return {};
     }
-    if (std::regex_match(head, m, range) && std::regex_match(m[1].str(), number) && m[1].length() <= 18 &&
-        m[3].length() <= 18 && m[5].length() <= 18 && std::regex_match(m[3].str(), number) &&
-        (!m[5].matched || std::regex_match(m[5].str(), number))) {
-        const Decimal first = readdecimal(m[1]), last = readdecimal(m[3]);
-        const Decimal step = m[5].matched ? readdecimal(m[5]) : Decimal{1, 0};
-        const int places = std::max({first.places, last.places, step.places});
-        const long long from = rescale(first, places), to = rescale(last, places);
-        long long by = rescale(step, places);
-        const bool down = m[2] == "down to";
-        if (by <= 0 || (down ? from < to : from > to) || (down ? from - to : to - from) % by != 0) return {};
-        if (down) by = -by;
-        if ((to - from) / by + 1 > maxlisted) {
+
+    // "A to B", "A down to B", either with " in steps of S"
+    const bool down = words.size() >= 2 && words[1] == "down";
+    const std::size_t last = down ? 3 : 2;
+    const bool stepped = words.size() == last + 5 && words[last + 1] == "in" && words[last + 2] == "steps" &&
+                         words[last + 3] == "of" && numberat(last + 4);
+    if (!numberat(0) || words[last - 1] != "to" || !numberat(last) || (words.size() != last + 1 && !stepped))
+        return result;
+    for (const std::string& w : words) {
+        if (w.size() > 18) {  // past 64 bits: far too many to offer
             result.kind = AllowedValues::Kind::Open;
             return result;
         }
-        for (long long v = from; down ? v >= to : v <= to; v += by)
-            result.values.push_back(decimaltext(v, places));
-        result.kind = AllowedValues::Kind::List;
+    }
+    const Decimal first = readdecimal(words[0]), end = readdecimal(words[last]);
+    const Decimal step = stepped ? readdecimal(words[last + 4]) : Decimal{1, 0};
+    const int places = std::max({first.places, end.places, step.places});
+    const long long from = rescale(first, places), to = rescale(end, places);
+    long long by = rescale(step, places);
+    if (by <= 0 || (down ? from < to : from > to) || (down ? from - to : to - from) % by != 0) return {};
+    if (down) by = -by;
+    if ((to - from) / by + 1 > maxlisted) {
+        result.kind = AllowedValues::Kind::Open;
         return result;
     }
-    if (std::regex_match(head, m, range)) result.kind = AllowedValues::Kind::Open;  // past 64 bits
+    for (long long v = from; down ? v >= to : v <= to; v += by)
+        result.values.push_back(decimaltext(v, places));
+    result.kind = AllowedValues::Kind::List;
     return result;
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,9 +58,8 @@ TEST(BatchDocs, EveryValueFlagIsUnderstoodAndItsValuesAreTheProgramsOwn) {
         EXPECT_NE(a.kind, Kind::Unknown) << f.name << ": the completion cannot read \"" << f.allowed << "\"";
         if (a.kind != Kind::List) continue;
         for (const std::string& v : a.values) EXPECT_TRUE(accepted(f.name, v)) << f.name << " " << v;
-        static const std::regex whole("-?[0-9]+");
-        if (a.values.size() < 2 || !std::regex_match(a.values[0], whole) ||
-            !std::regex_match(a.values[1], whole) || !std::regex_match(a.values.back(), whole))
+        const auto whole = [](const std::string& v) { return v.find('.') == std::string::npos; };
+        if (a.values.size() < 2 || !whole(a.values[0]) || !whole(a.values[1]) || !whole(a.values.back()))
             continue;
         const long long first = std::stoll(a.values.front()), second = std::stoll(a.values[1]);
         const long long last = std::stoll(a.values.back());
@@ -69,11 +68,24 @@ TEST(BatchDocs, EveryValueFlagIsUnderstoodAndItsValuesAreTheProgramsOwn) {
     }
 }
 
+// Every word that starts with "-" and a letter, or "--" and a letter.
 std::set<std::string> flagsof(const std::string& text) {
-    static const std::regex flag("(^|[^A-Za-z0-9-])(--?[a-z][a-z0-9-]*)");
+    const auto letter = [&](std::size_t i) { return i < text.size() && text[i] >= 'a' && text[i] <= 'z'; };
+    const auto part = [&](std::size_t i) {
+        return letter(i) || std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-';
+    };
     std::set<std::string> flags;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), flag); it != std::sregex_iterator(); ++it)
-        flags.insert((*it)[2]);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '-' ||
+            (i > 0 && (part(i - 1) || std::isupper(static_cast<unsigned char>(text[i - 1])))))
+            continue;
+        const std::size_t name = i + (i + 1 < text.size() && text[i + 1] == '-' ? 2 : 1);
+        if (!letter(name)) continue;
+        std::size_t end = name;
+        while (end < text.size() && part(end)) ++end;
+        flags.insert(text.substr(i, end - i));
+        i = end;
+    }
     return flags;
 }
 
