@@ -417,4 +417,11 @@ ParseResult parseoptions(const std::vector<std::string>& args) {
     return result;
 }
 
+std::vector<FlagDoc> flagdocs() {
+    std::vector<FlagDoc> docs;
+    for (const Flag& f : flagtable())
+        docs.push_back({f.name, f.takesvalue, f.allowed, f.defaulttext, f.purpose});
+    return docs;
+}
+
 }  // namespace tussle::batch

@@ -41,4 +41,15 @@ ParseResult parseoptions(const std::vector<std::string>& args);
 // Every CPU the process may run on, at least 1.
 int defaultthreads();
 
+// A flag as --help describes it; the manual page and the shell completion are
+// made from these.
+struct FlagDoc {
+    std::string name;
+    bool takesvalue = false;
+    std::string allowed;      // empty for a flag without value
+    std::string defaulttext;  // empty where there is none
+    std::string purpose;
+};
+std::vector<FlagDoc> flagdocs();
+
 }  // namespace tussle::batch
