@@ -72,7 +72,8 @@ AllowedValues readallowed(const std::string& allowed) {
             while (end < head.size() && std::isalnum(static_cast<unsigned char>(head[end]))) ++end;
             if (end > at + 2) result.extensions.push_back(head.substr(at + 2, end - at - 2));
         }
-        if (!result.extensions.empty()) result.kind = AllowedValues::Kind::Files;
+        // Without an extension named, any file will do.
+        result.kind = AllowedValues::Kind::Files;
         return result;
     }
 

@@ -11,7 +11,7 @@ namespace tussle::packaging {
 struct AllowedValues {
     enum class Kind {
         List,     // values: every value the flag takes
-        Files,    // extensions: files ending in one of them
+        Files,    // extensions: files ending in one of them; any file when empty
         Open,     // a range too long to offer
         Unknown,  // a text this reader does not understand
     };

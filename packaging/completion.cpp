@@ -43,7 +43,8 @@ std::string completion(const std::vector<batch::FlagDoc>& flags) {
                 action = "COMPREPLY=($(compgen -W '" + join(allowed.values, " ") + "' -- \"$cur\"))";
                 break;
             case AllowedValues::Kind::Files:
-                action = "_filedir '" + filepattern(allowed.extensions) + "'";
+                action = allowed.extensions.empty() ? "_filedir"
+                                                    : "_filedir '" + filepattern(allowed.extensions) + "'";
                 break;
             case AllowedValues::Kind::Open:
             case AllowedValues::Kind::Unknown: break;  // nothing to offer

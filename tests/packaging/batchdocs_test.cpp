@@ -43,6 +43,9 @@ TEST(AllowedValues, ReadsTheFormsOfTheHelp) {
     const AllowedValues files = readallowed("a new or writable file ending in .svg or .png, in a folder");
     EXPECT_EQ(files.kind, Kind::Files);
     EXPECT_EQ(files.extensions, (std::vector<std::string>{"svg", "png"}));
+    const AllowedValues anyfile = readallowed("a new or writable file, in a folder that exists");
+    EXPECT_EQ(anyfile.kind, Kind::Files);
+    EXPECT_TRUE(anyfile.extensions.empty());
 }
 
 bool accepted(const std::string& flag, const std::string& value) {
@@ -128,7 +131,7 @@ TEST(BatchDocs, ThePageFillsEveryFieldAndEscapesForRoff) {
 
 TEST(BatchDocs, TheDefaultThreadsAreNotTheBuildMachines) {
     const std::string page = manpage("@OPTIONS@\n", everyflag(), "1", "2000-01-01");
-    EXPECT_NE(page.find("Default: every core.\n"), std::string::npos) << page;
+    EXPECT_NE(page.find("Default: every core the program may run on.\n"), std::string::npos) << page;
 }
 
 }  // namespace
