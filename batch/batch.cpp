@@ -1,6 +1,7 @@
 #include "batch/batch.h"
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -9,10 +10,13 @@
 #include "batch/csv.h"
 #include "batch/progress.h"
 #include "batch/runner.h"
+#include "batch/safefile.h"
 #include "batch/statistics.h"
 #include "batch/theory.h"
+#include "batch/valuecounts.h"
 #include "sim/expectedpath.h"
 #include "sim/random.h"
+#include "sim/summary.h"
 
 namespace tussle::batch {
 
@@ -25,6 +29,26 @@ void checkwritten(std::ostream& out) {
     if (!out.flush()) throw std::runtime_error(unwritten);
 }
 
+// A run's summary values and totals as exact quotients, undefined where empty.
+// The fractions were formed from population totals of a few tens of thousands
+// at most, so the fraction times its denominator rounds to the numerator.
+std::array<Quotient, summarynames.size() + totalnames.size()> exactvalues(const RunRecord& r, bool both) {
+    std::array<Quotient, summarynames.size() + totalnames.size()> out{};
+    const auto rebuilt = [](const std::optional<double>& value, long long den) {
+        return value && den != 0 ? Quotient{std::llround(*value * static_cast<double>(den)), den}
+                                 : Quotient{};
+    };
+    const long long total1 = r.totals[0].value_or(0), total2 = r.totals[1].value_or(0);
+    for (std::size_t s = 0; s < strategycount; ++s)
+        out[s] = rebuilt(r.summary[s], total1 + (both ? total2 : 0));
+    out[4] = rebuilt(r.summary[4], total1);
+    out[5] = rebuilt(r.summary[5], total2);
+    for (std::size_t i = 0; i < r.totals.size(); ++i) {
+        if (r.totals[i]) out[summarynames.size() + i] = {*r.totals[i], 1};
+    }
+    return out;
+}
+
 }  // namespace
 
 std::uint64_t clockseed() {
@@ -35,13 +59,24 @@ std::uint64_t clockseed() {
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
     try {
+        // The output file is written whole or not at all; standard output as it comes.
+        std::optional<SafeFile> file;
+        if (!options.outputfile.empty()) file.emplace(options.outputfile);
+        const auto put = [&](std::string_view text) {
+            if (file) {
+                file->write(text);
+            } else {
+                out << text;
+                checkwritten(out);
+            }
+        };
         const bool needruns = options.output != OutputKind::Theory || !options.chart.empty();
         const std::uint64_t seed = options.seed ? *options.seed : clockseed();
         if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
 
-        if (options.output == OutputKind::Theory) out << theorytext(options.settings);
+        if (options.output == OutputKind::Theory) put(theorytext(options.settings));
         if (!needruns) {
-            checkwritten(out);
+            if (file) file->commit();
             return 0;
         }
 
@@ -52,11 +87,13 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
         if (!options.chart.empty())
             shares.emplace(strategiesinplay(options.settings), options.settings.turns);
 
-        std::array<std::vector<double>, summarynames.size() + totalnames.size()> columns;
+        std::array<ValueCounts, summarynames.size() + totalnames.size()> columns;
+        const bool both = options.settings.mode == PopulationMode::TwoPopulations;
         std::string text;
         if (options.output == OutputKind::Runs && options.firstrun == 0) text = std::string(runheader) + "\n";
 
         ProgressBar bar(progressbar, options.runs);
+        const bool sharesterminal = progressbar && stdoutisterminal();
         runbatch(
             plan,
             [&](const std::vector<RunRecord>& records) {
@@ -64,22 +101,18 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
                     switch (options.output) {
                         case OutputKind::Runs: appendrunline(text, r); break;
                         case OutputKind::Table: text += r.table; break;
-                        case OutputKind::Stats:
-                            for (std::size_t i = 0; i < r.summary.size(); ++i) {
-                                if (r.summary[i]) columns[i].push_back(*r.summary[i]);
-                            }
-                            for (std::size_t i = 0; i < r.totals.size(); ++i) {
-                                if (r.totals[i]) columns[r.summary.size() + i].push_back(*r.totals[i]);
-                            }
+                        case OutputKind::Stats: {
+                            const auto values = exactvalues(r, both);
+                            for (std::size_t i = 0; i < values.size(); ++i) columns[i].add(values[i]);
                             break;
+                        }
                         case OutputKind::Theory: break;
                     }
                 }
                 // On a terminal the lines must not start after the bar's text.
-                if (!text.empty()) bar.clear();
-                out << text;
+                if (!text.empty() && !file && sharesterminal) bar.clear();
+                if (!text.empty()) put(text);
                 text.clear();
-                checkwritten(out);
             },
             shares ? &*shares : nullptr, [&](long long done) { bar.update(done); });
         bar.finish();
@@ -93,11 +126,11 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const char* name =
                     i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
-                appendstatsline(text, name, describe(std::move(columns[i])), expected[i]);
+                appendstatsline(text, name, describe(columns[i]), expected[i]);
             }
-            out << text;
+            put(text);
         }
-        checkwritten(out);
+        if (file) file->commit();
         if (shares) {
             writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
                        chartreferences(options.settings, shares->strategies()), options.chart);

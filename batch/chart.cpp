@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
-#include <QFile>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -19,6 +18,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "batch/safefile.h"
 #include "batch/theory.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
@@ -249,11 +249,12 @@ void writechart(const ShareBands& bands, const std::string& title, const ChartRe
         scene.render(&painter, area, area);
     };
 
-    const QString path = QString::fromStdString(file);
-    bool written = false;
-    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
+    // Drawn into memory and written whole, so that a full disk leaves no
+    // broken chart and the encoder has nothing to complain of on the terminal.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (QString::fromStdString(file).endsWith(".svg", Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(chartsize);
@@ -261,19 +262,18 @@ void writechart(const ShareBands& bands, const std::string& title, const ChartRe
         svg.setTitle(QString::fromStdString(title));
         QPainter painter(&svg);
         paint(painter);
-        painter.end();
-        QFile out(path);
-        written =
-            out.open(QIODevice::WriteOnly) && out.write(buffer.data()) == buffer.data().size() && out.flush();
+        drawn = painter.end();
     } else {
         QImage image(chartsize, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         paint(painter);
         painter.end();
-        written = image.save(path, "PNG");
+        drawn = image.save(&buffer, "PNG");
     }
-    if (!written) throw std::runtime_error("cannot write the chart to " + file);
+    if (!drawn) throw std::runtime_error("cannot draw the chart for " + file);
+    writefile(file,
+              std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
 }
 
 }  // namespace tussle::batch

@@ -43,9 +43,9 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
 std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
                                    const ChartReferences& references);
 
-// Writes the chart to a file ending in .svg or .png; creates an offscreen
-// QApplication for the call when there is none. Throws std::runtime_error when
-// the file cannot be written.
+// Writes the chart, whole or not at all, to a file ending in .svg or .png;
+// creates an offscreen QApplication for the call when there is none. Throws
+// std::runtime_error when the file cannot be written.
 void writechart(const ShareBands& bands, const std::string& title, const ChartReferences& references,
                 const std::string& file);
 

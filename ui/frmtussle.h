@@ -47,6 +47,7 @@ public slots:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createcontrols();

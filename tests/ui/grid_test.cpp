@@ -211,8 +211,7 @@ void GridTest::scrollBarWhenRowsOverflow() {
     auto* grid = window.control<QTableView>("grdresults");
     QVERIFY(!grid->verticalScrollBar()->isVisible());
     probe::click(window, "cmdstart");
-    QTest::qWait(20);
-    QVERIFY(grid->verticalScrollBar()->isVisible());
+    QTRY_VERIFY(grid->verticalScrollBar()->isVisible());
     QVERIFY(!grid->horizontalScrollBar()->isVisible());
     // The header row stays in view while the rows scroll.
     grid->scrollToBottom();
