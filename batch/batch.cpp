@@ -14,6 +14,7 @@
 #include "batch/statistics.h"
 #include "batch/theory.h"
 #include "batch/valuecounts.h"
+#include "sim/expectedpath.h"
 #include "sim/random.h"
 #include "sim/summary.h"
 
@@ -121,17 +122,18 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
                     " from run " + std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
             text += std::string(statsheader) + "\n";
+            const auto expected = expectedsummary(expectedpath(options.settings), options.settings);
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const char* name =
                     i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
-                appendstatsline(text, name, describe(columns[i]));
+                appendstatsline(text, name, describe(columns[i]), expected[i]);
             }
             put(text);
         }
         if (file) file->commit();
         if (shares) {
             writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
-                       hawkdoveline(options.settings), options.chart);
+                       chartreferences(options.settings, shares->strategies()), options.chart);
         }
         return 0;
     } catch (const std::exception& e) {

@@ -76,7 +76,7 @@ std::vector<Flag> flagtable() {
                      "Threads to spread the runs over"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
     flags.push_back({"--stats", false, "", "", "Print statistics over the runs"});
-    flags.push_back({"--theory", false, "", "", "Print the game theory of the strategies in play"});
+    flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});
     flags.push_back({"--chart", true,
                      "a new or writable file ending in .svg or .png, in a folder that exists", "",
                      "Write a chart of the mean shares per turn"});

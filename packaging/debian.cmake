@@ -26,6 +26,6 @@ turn how the share of each strategy and the size of each population evolve.
 
 The command-line program tussle-batch runs the same simulation many times from
 seeds that can be repeated, and prints one CSV line per run, the full results
-tables, statistics over the runs with what game theory predicts, or a chart of
-the mean shares per turn.")
+tables, statistics over the runs beside what game theory and the model itself
+predict, or a chart of the mean shares per turn.")
 include(CPack)

@@ -71,8 +71,8 @@ TEST(Program, StatsPercentilesReadAsExactDecimals) {
         for (int i = 0; i < column; ++i) line.erase(0, line.find(',') + 1);
         return line.substr(0, line.find(','));
     };
-    EXPECT_EQ(field("growth1", 6), "-0.01");
-    EXPECT_EQ(field("total1", 6), "5.95");
+    EXPECT_EQ(field("growth1", 7), "-0.01");
+    EXPECT_EQ(field("total1", 7), "5.95");
     EXPECT_EQ(field("total1", 2), "11.896");
 }
 

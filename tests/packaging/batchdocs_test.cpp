@@ -126,7 +126,7 @@ TEST(BatchDocs, ThePageFillsEveryFieldAndEscapesForRoff) {
         std::string::npos)
         << page;
     EXPECT_NE(page.find("\n\\&.starts with a dot.\n.SH END\nrun,seed,"), std::string::npos) << page;
-    EXPECT_NE(page.find("\nvalue,n,mean,sd,"), std::string::npos) << page;
+    EXPECT_NE(page.find("\nvalue,n,mean,expected,sd,"), std::string::npos) << page;
 }
 
 TEST(BatchDocs, TheDefaultThreadsAreNotTheBuildMachines) {
