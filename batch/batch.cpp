@@ -1,6 +1,7 @@
 #include "batch/batch.h"
 
 #include <chrono>
+#include <cmath>
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -9,9 +10,13 @@
 #include "batch/csv.h"
 #include "batch/progress.h"
 #include "batch/runner.h"
+#include "batch/safefile.h"
 #include "batch/statistics.h"
 #include "batch/theory.h"
+#include "batch/valuecounts.h"
+#include "sim/expectedpath.h"
 #include "sim/random.h"
+#include "sim/summary.h"
 
 namespace tussle::batch {
 
@@ -24,6 +29,17 @@ void checkwritten(std::ostream& out) {
     if (!out.flush()) throw std::runtime_error(unwritten);
 }
 
+// A run's summary values and totals as exact quotients, undefined where empty.
+std::array<Quotient, summarynames.size() + totalnames.size()> exactvalues(const RunRecord& r) {
+    std::array<Quotient, summarynames.size() + totalnames.size()> out{};
+    const auto summary = summaryvalues(r.summary);
+    for (std::size_t i = 0; i < summary.size(); ++i) out[i] = summary[i].value_or(Quotient{});
+    for (std::size_t i = 0; i < r.totals.size(); ++i) {
+        if (r.totals[i]) out[summary.size() + i] = {*r.totals[i], 1};
+    }
+    return out;
+}
+
 }  // namespace
 
 std::uint64_t clockseed() {
@@ -34,13 +50,24 @@ std::uint64_t clockseed() {
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
     try {
+        // The output file is written whole or not at all; standard output as it comes.
+        std::optional<SafeFile> file;
+        if (!options.outputfile.empty()) file.emplace(options.outputfile);
+        const auto put = [&](std::string_view text) {
+            if (file) {
+                file->write(text);
+            } else {
+                out << text;
+                checkwritten(out);
+            }
+        };
         const bool needruns = options.output != OutputKind::Theory || !options.chart.empty();
         const std::uint64_t seed = options.seed ? *options.seed : clockseed();
         if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
 
-        if (options.output == OutputKind::Theory) out << theorytext(options.settings);
+        if (options.output == OutputKind::Theory) put(theorytext(options.settings));
         if (!needruns) {
-            checkwritten(out);
+            if (file) file->commit();
             return 0;
         }
 
@@ -51,11 +78,12 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
         if (!options.chart.empty())
             shares.emplace(strategiesinplay(options.settings), options.settings.turns);
 
-        std::array<std::vector<double>, summarynames.size() + totalnames.size()> columns;
+        std::array<ValueCounts, summarynames.size() + totalnames.size()> columns;
         std::string text;
         if (options.output == OutputKind::Runs && options.firstrun == 0) text = std::string(runheader) + "\n";
 
         ProgressBar bar(progressbar, options.runs);
+        const bool sharesterminal = progressbar && stdoutisterminal();
         runbatch(
             plan,
             [&](const std::vector<RunRecord>& records) {
@@ -64,23 +92,17 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
                         case OutputKind::Runs: appendrunline(text, r); break;
                         case OutputKind::Table: text += r.table; break;
                         case OutputKind::Stats: {
-                            const auto values = summaryvalues(r.summary);
-                            for (std::size_t i = 0; i < values.size(); ++i) {
-                                if (values[i]) columns[i].push_back(values[i]->value());
-                            }
-                            for (std::size_t i = 0; i < r.totals.size(); ++i) {
-                                if (r.totals[i]) columns[values.size() + i].push_back(*r.totals[i]);
-                            }
+                            const auto values = exactvalues(r);
+                            for (std::size_t i = 0; i < values.size(); ++i) columns[i].add(values[i]);
                             break;
                         }
                         case OutputKind::Theory: break;
                     }
                 }
                 // On a terminal the lines must not start after the bar's text.
-                if (!text.empty()) bar.clear();
-                out << text;
+                if (!text.empty() && !file && sharesterminal) bar.clear();
+                if (!text.empty()) put(text);
                 text.clear();
-                checkwritten(out);
             },
             shares ? &*shares : nullptr, [&](long long done) { bar.update(done); });
         bar.finish();
@@ -90,17 +112,18 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
                     " from run " + std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
             text += std::string(statsheader) + "\n";
+            const auto expected = expectedsummary(expectedpath(options.settings), options.settings);
             for (std::size_t i = 0; i < columns.size(); ++i) {
                 const char* name =
                     i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
-                appendstatsline(text, name, describe(std::move(columns[i])));
+                appendstatsline(text, name, describe(columns[i]), expected[i]);
             }
-            out << text;
+            put(text);
         }
-        checkwritten(out);
+        if (file) file->commit();
         if (shares) {
             writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
-                       hawkdoveline(options.settings), options.chart);
+                       chartreferences(options.settings, shares->strategies()), options.chart);
         }
         return 0;
     } catch (const std::exception& e) {

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
-#include <QFile>
+#include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -14,9 +15,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
+#include "batch/safefile.h"
 #include "batch/theory.h"
+#include "sim/expectedpath.h"
+#include "sim/modeltext.h"
+#include "sim/restpoint.h"
 
 namespace tussle::batch {
 
@@ -89,8 +95,23 @@ std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
     return std::nullopt;
 }
 
+ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
+    ChartReferences out;
+    out.gameequilibrium = hawkdoveline(settings);
+    if (const auto point = hawkreference(settings, restpoints(settings))) {
+        out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
+        out.restpointlabel = restpointlabel(settings, *point);
+    }
+    const ExpectedPath path = expectedpath(settings);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int turn = 1; turn <= path.turns(); ++turn) {
+        for (Strategy s : strategies) out.expected.push_back(expectedshare(path, turn, s).value_or(none));
+    }
+    return out;
+}
+
 std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
-                                   std::optional<Rational> hawkline) {
+                                   const ChartReferences& references) {
     auto chart = std::make_unique<QChart>();
     // The title is shown as rich text; its line breaks become <br>.
     chart->setTitle(QString::fromStdString(title).toHtmlEscaped().replace('\n', QStringLiteral("<br>")));
@@ -146,22 +167,63 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         mean->setPen(QPen(colour, 2));
         attach(mean);
         for (auto* marker : chart->legend()->markers(band)) marker->setVisible(false);
+        if (references.expected.size() == bands.mean.size()) {
+            auto* expected = new QLineSeries;
+            for (int turn = 1; turn <= bands.turns; ++turn) {
+                const double e = bands.at(references.expected, turn, s);
+                if (!std::isnan(e)) expected->append(turn, e);
+            }
+            expected->setName(name + " expected by this model");
+            expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
+            attach(expected);
+        }
     }
 
-    if (hawkline) {
+    // A reference line is labelled on the plot, beside the line, since a
+    // legend marker would not show its dashes. The higher label sits above its
+    // line, the lower one below, so two close lines keep their labels apart.
+    const auto level = [&](double share, const QString& label, Qt::PenStyle style, bool above) {
         auto* line = new QLineSeries;
-        line->setName(QStringLiteral("Hawks and Doves earn the same (%1 Hawks)")
-                          .arg(QString::fromStdString(fractiontext(*hawkline))));
-        QPen pen(strategycolour(Strategy::Hawk).darker(130), 1.5, Qt::DashLine);
-        line->setPen(pen);
-        line->append(0, hawkline->value());
-        line->append(bands.turns, hawkline->value());
+        line->setName(label);
+        const QColor colour = strategycolour(Strategy::Hawk).darker(130);
+        line->setPen(QPen(colour, 1.5, style));
+        line->append(0, share);
+        line->append(bands.turns, share);
         attach(line);
+        for (auto* marker : chart->legend()->markers(line)) marker->setVisible(false);
+        // On a light ground, so the label reads where it crosses a band.
+        auto* ground = new QGraphicsRectItem(chart.get());
+        ground->setBrush(QColor(255, 255, 255, 210));
+        ground->setPen(Qt::NoPen);
+        ground->setZValue(1000);  // above the series
+        auto* text = new QGraphicsSimpleTextItem(label, ground);
+        text->setBrush(colour);
+        text->setFont(chart->legend()->font());
+        ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
+        QChart* owner = chart.get();
+        QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
+            const double y = owner->mapToPosition(QPointF(0, share), line).y();
+            const double height = text->boundingRect().height();
+            ground->setPos(area.left() + 8, above ? y - height - 1 : y + 2);
+        });
+    };
+    const std::optional<double> game = references.gameequilibrium
+                                           ? std::optional<double>(references.gameequilibrium->value())
+                                           : std::nullopt;
+    if (game) {
+        level(*game,
+              QStringLiteral("game equilibrium: %1 Hawks")
+                  .arg(QString::fromStdString(fractiontext(*references.gameequilibrium))),
+              Qt::DashLine, !references.restpoint || *game >= *references.restpoint);
+    }
+    if (references.restpoint) {
+        level(*references.restpoint, QString::fromStdString(references.restpointlabel), Qt::DashDotLine,
+              !game || *references.restpoint > *game);
     }
     return chart;
 }
 
-void writechart(const ShareBands& bands, const std::string& title, std::optional<Rational> hawkline,
+void writechart(const ShareBands& bands, const std::string& title, const ChartReferences& references,
                 const std::string& file) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
@@ -176,7 +238,7 @@ void writechart(const ShareBands& bands, const std::string& title, std::optional
 
     // The scene owns the chart; no view is needed to paint it.
     QGraphicsScene scene;
-    QChart* chart = buildchart(bands, title, hawkline).release();
+    QChart* chart = buildchart(bands, title, references).release();
     scene.addItem(chart);
     chart->setGeometry(QRectF(QPointF(0, 0), chartsize));
     QCoreApplication::processEvents();
@@ -187,11 +249,12 @@ void writechart(const ShareBands& bands, const std::string& title, std::optional
         scene.render(&painter, area, area);
     };
 
-    const QString path = QString::fromStdString(file);
-    bool written = false;
-    if (path.endsWith(".svg", Qt::CaseInsensitive)) {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
+    // Drawn into memory and written whole, so that a full disk leaves no
+    // broken chart and the encoder has nothing to complain of on the terminal.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    if (QString::fromStdString(file).endsWith(".svg", Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(chartsize);
@@ -199,19 +262,18 @@ void writechart(const ShareBands& bands, const std::string& title, std::optional
         svg.setTitle(QString::fromStdString(title));
         QPainter painter(&svg);
         paint(painter);
-        painter.end();
-        QFile out(path);
-        written =
-            out.open(QIODevice::WriteOnly) && out.write(buffer.data()) == buffer.data().size() && out.flush();
+        drawn = painter.end();
     } else {
         QImage image(chartsize, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         paint(painter);
         painter.end();
-        written = image.save(path, "PNG");
+        drawn = image.save(&buffer, "PNG");
     }
-    if (!written) throw std::runtime_error("cannot write the chart to " + file);
+    if (!drawn) throw std::runtime_error("cannot draw the chart for " + file);
+    writefile(file,
+              std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
 }
 
 }  // namespace tussle::batch

@@ -7,7 +7,7 @@ namespace tussle::batch {
 const char* const runheader =
     "run,seed,hawkshare,doveshare,bullyshare,retaliatorshare,growth1,growth2,total1,total2";
 
-const char* const statsheader = "value,n,mean,sd,ci95low,ci95high,p5,p50,p95";
+const char* const statsheader = "value,n,mean,expected,sd,ci95low,ci95high,p5,p50,p95";
 
 std::string numbertext(double value) {
     char buffer[400];
@@ -55,11 +55,12 @@ void appendtable(std::string& out, const ResultsTable& table) {
     }
 }
 
-void appendstatsline(std::string& out, std::string_view name, const Statistics& s) {
+void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
+                     const std::optional<double>& expected) {
     out += name;
     out += ',';
     out += std::to_string(s.n);
-    for (const auto* value : {&s.mean, &s.deviation, &s.ciLow, &s.ciHigh, &s.p5, &s.p50, &s.p95}) {
+    for (const auto* value : {&s.mean, &expected, &s.deviation, &s.ciLow, &s.ciHigh, &s.p5, &s.p50, &s.p95}) {
         out += ',';
         out += numbertext(*value);
     }

@@ -26,6 +26,8 @@ void appendrunline(std::string& out, const RunRecord& record);
 void appendtable(std::string& out, const ResultsTable& table);
 
 extern const char* const statsheader;
-void appendstatsline(std::string& out, std::string_view name, const Statistics& s);
+// `expected` is the value this model's expected path gives, beside the runs' mean.
+void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
+                     const std::optional<double>& expected);
 
 }  // namespace tussle::batch

@@ -2,14 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cerrno>
 #include <filesystem>
 #include <set>
 #include <thread>
 
-#include <unistd.h>
+#include "batch/decimal.h"
+#include "batch/safefile.h"
 
 namespace tussle::batch {
 
@@ -57,22 +60,28 @@ std::vector<Flag> flagtable() {
         {"--death", true, rangetext(deathrange), std::to_string(d.deaththreshold), "Death threshold"});
     flags.push_back(
         {"--mutation", true, "0 to 1 in steps of 0.05", "0", "Mutation rate, in percent per birth"});
-    flags.push_back({"--bully", false, "", "off", "Switch on the Bully strategy"});
-    flags.push_back({"--retaliator", false, "", "off", "Switch on the Retaliator strategy"});
+    flags.push_back({"--bully", false, "", "off",
+                     "Switch on the Bully strategy, so that Bullies can be there at the start; mutants of "
+                     "any strategy, Bullies too, appear whether it is on or off"});
+    flags.push_back({"--retaliator", false, "", "off",
+                     "Switch on the Retaliator strategy, so that Retaliators can be there at the start; "
+                     "mutants of any strategy, Retaliators too, appear whether it is on or off"});
     flags.push_back({"--runs", true, "1 to " + std::to_string(maxruns), "1", "Number of runs"});
     flags.push_back({"--seed", true, "0 to 18446744073709551615", "picked from the clock and shown on stderr",
                      "Seed of the batch; each run's seed derives from it and the run number"});
     flags.push_back({"--first-run", true, "0 to " + std::to_string(maxfirstrun), "0",
                      "Number of the first run, to compute one piece of a larger batch"});
     flags.push_back({"--threads", true, "1 to " + std::to_string(maxthreads),
-                     "every core (" + std::to_string(defaultthreads()) + ")",
+                     "every core the program may run on (" + std::to_string(defaultthreads()) + ")",
                      "Threads to spread the runs over"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
     flags.push_back({"--stats", false, "", "", "Print statistics over the runs"});
-    flags.push_back({"--theory", false, "", "", "Print the game theory of the strategies in play"});
+    flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});
     flags.push_back({"--chart", true,
                      "a new or writable file ending in .svg or .png, in a folder that exists", "",
                      "Write a chart of the mean shares per turn"});
+    flags.push_back({"--output", true, "a new or writable file, in a folder that exists", "standard output",
+                     "Write the output to this file, complete or not at all"});
     return flags;
 }
 
@@ -81,80 +90,6 @@ std::string helptext(const Flag& f) {
     if (!f.allowed.empty()) out += "; allowed: " + f.allowed;
     if (!f.defaulttext.empty()) out += "; default: " + f.defaulttext;
     return out;
-}
-
-std::string badvalue(const std::string& flag, const std::string& value, const std::string& why,
-                     const std::string& allowed) {
-    return std::string(program) + ": " + flag + " " + value + ": " + why + "; allowed: " + allowed;
-}
-
-std::optional<long long> wholenumber(const std::string& text) {
-    long long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
-// k with text == k / 20, for the 21 mutation rates.
-std::optional<int> mutationstep(const std::string& text) {
-    const auto dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string part = dot == std::string::npos ? "" : text.substr(dot + 1);
-    const auto digits = [](const std::string& s) {
-        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    if (whole.empty() && part.empty()) return std::nullopt;
-    if (!digits(whole) || !digits(part) || whole.size() > 3 || part.size() > 9) return std::nullopt;
-    long long den = 1;
-    for (std::size_t i = 0; i < part.size(); ++i) den *= 10;
-    const long long num =
-        (whole.empty() ? 0 : std::stoll(whole)) * den + (part.empty() ? 0 : std::stoll(part));
-    if ((num * 20) % den != 0) return std::nullopt;
-    const long long k = num * 20 / den;
-    if (k > 20) return std::nullopt;
-    return static_cast<int>(k);
-}
-
-// Why the parser refused the arguments, named by flag and value.
-std::string diagnose(const std::vector<std::string>& args, const std::vector<Flag>& flags,
-                     const std::string& fallback) {
-    std::set<std::string> seen;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& token = args[i];
-        if (token.size() > 1 && token[0] == '-' && token.rfind("--", 0) != 0) {
-            return std::string(program) + ": " + token +
-                   ": unknown flag; allowed: the flags listed by --help";
-        }
-        if (token.rfind("--", 0) != 0 || token == "--") {
-            return std::string(program) + ": " + token +
-                   ": unexpected argument; allowed: the flags listed by --help";
-        }
-        const auto equals = token.find('=');
-        const std::string name = token.substr(0, equals);
-        const bool inlinevalue = equals != std::string::npos;
-        const auto flag =
-            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return name == f.name; });
-        if (flag == flags.end() && name != "--help" && name != "--version") {
-            return std::string(program) + ": " + token +
-                   ": unknown flag; allowed: the flags listed by --help";
-        }
-        if (!seen.insert(name).second) {
-            return std::string(program) + ": " + name + ": given more than once; allowed: once";
-        }
-        const bool takesvalue = flag != flags.end() && flag->takesvalue;
-        if (!takesvalue) {
-            if (inlinevalue) {
-                return badvalue(name, token.substr(equals + 1), "takes no value", "the flag alone");
-            }
-            continue;
-        }
-        if (inlinevalue ? equals + 1 == token.size()
-                        : i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
-            return std::string(program) + ": " + name + ": missing value; allowed: " + flag->allowed;
-        }
-        if (!inlinevalue) ++i;
-    }
-    return std::string(program) + ": " + fallback;
 }
 
 // Control characters of a value written as escapes, so that the error stays
@@ -181,6 +116,118 @@ std::string oneline(const std::string& text) {
     return out;
 }
 
+// A refused value as the error line shows it: escaped, and cut when long, so
+// that a pasted file or a runaway shell expansion still gives one short line.
+std::string shown(const std::string& value) {
+    constexpr std::size_t longest = 80, kept = 60;
+    const std::string text = oneline(value);
+    if (text.size() <= longest) return text;
+    std::size_t cut = kept;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80)
+        --cut;  // not inside a character
+    const auto characters = std::count_if(
+        text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; });
+    return text.substr(0, cut) + "... (" + std::to_string(characters) + " characters)";
+}
+
+std::string badvalue(const std::string& flag, const std::string& value, const std::string& why,
+                     const std::string& allowed) {
+    return std::string(program) + ": " + flag + " " + shown(value) + ": " + why + "; allowed: " + allowed;
+}
+
+// Edits (insertions, deletions, substitutions, swaps of neighbours) from a to b.
+std::size_t editdistance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The flag a misspelt one most likely meant: one or two edits away (one for
+// short names), or the only flag that starts with it; empty when none is near.
+std::string nearestflag(std::string name, const std::vector<std::string>& known) {
+    if (name.rfind("--", 0) != 0) name = "-" + name;  // -stats for --stats
+    if (name.size() > 40) return "";
+    std::string best;
+    std::size_t bestdistance = name.size() <= 6 ? 2 : 3;
+    std::vector<std::string> extending;
+    for (const std::string& flag : known) {
+        const std::size_t distance = editdistance(name, flag);
+        if (distance < bestdistance) {
+            bestdistance = distance;
+            best = flag;
+        }
+        if (name.size() >= 4 && flag.rfind(name, 0) == 0) extending.push_back(flag);
+    }
+    if (best.empty() && extending.size() == 1) best = extending.front();
+    return best;
+}
+
+std::string unknownflag(const std::string& token, const std::vector<std::string>& known) {
+    const std::string name = token.substr(0, token.find('='));
+    const std::string near = nearestflag(name, known);
+    return std::string(program) + ": " + shown(token) + ": unknown flag" +
+           (near.empty() ? "" : " (did you mean " + near + "?)") + "; allowed: the flags listed by --help";
+}
+
+// What is wrong with the arguments' shape, before any value is read: a stray
+// argument, an unknown flag, a flag given twice (switches and valued flags
+// alike), a value where none belongs or none where one does. A flag followed
+// by another flag has no value: "--chart --stats" lacks the chart's name.
+std::optional<std::string> shapefault(const std::vector<std::string>& args, const std::vector<Flag>& flags) {
+    std::vector<std::string> known{"--help", "--version"};
+    for (const Flag& f : flags) known.push_back(f.name);
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& token = args[i];
+        if (token.size() > 1 && token[0] == '-' && token.rfind("--", 0) != 0)
+            return unknownflag(token, known);
+        if (token.rfind("--", 0) != 0 || token == "--") {
+            return std::string(program) + ": " + shown(token) +
+                   ": unexpected argument; allowed: the flags listed by --help";
+        }
+        const auto equals = token.find('=');
+        const std::string name = token.substr(0, equals);
+        const bool inlinevalue = equals != std::string::npos;
+        const auto flag =
+            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return name == f.name; });
+        if (flag == flags.end() && name != "--help" && name != "--version") return unknownflag(token, known);
+        if (!seen.insert(name).second) {
+            return std::string(program) + ": " + name + ": given more than once; allowed: once";
+        }
+        const bool takesvalue = flag != flags.end() && flag->takesvalue;
+        if (!takesvalue) {
+            if (inlinevalue) {
+                return badvalue(name, token.substr(equals + 1), "takes no value", "the flag alone");
+            }
+            continue;
+        }
+        if (inlinevalue ? equals + 1 == token.size()
+                        : i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+            return std::string(program) + ": " + name + ": missing value; allowed: " + flag->allowed;
+        }
+        if (!inlinevalue) ++i;
+    }
+    return std::nullopt;
+}
+
+// The same file for two outputs would leave only one of them.
+bool samefile(const std::string& a, const std::string& b) {
+    std::error_code error;
+    const auto full = [&](const std::string& p) {
+        const auto canonical = std::filesystem::weakly_canonical(p, error);
+        return error ? std::filesystem::absolute(p, error).lexically_normal() : canonical;
+    };
+    return full(a) == full(b);
+}
+
 ParseResult parsearguments(const std::vector<std::string>& args) {
     const std::vector<Flag> flags = flagtable();
     CLI::App app{
@@ -191,7 +238,6 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string(program) + " " + TUSSLE_BATCH_VERSION);
 
     std::vector<std::string> values(flags.size());
-    std::vector<char> switches(flags.size(), 0);
     std::vector<CLI::Option*> options(flags.size());
     for (std::size_t i = 0; i < flags.size(); ++i) {
         const Flag& f = flags[i];
@@ -203,6 +249,11 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     }
 
     ParseResult result;
+    if (const auto fault = shapefault(args, flags)) {
+        result.exitcode = 2;
+        result.err = *fault;
+        return result;
+    }
     std::vector<std::string> reversed(args.rbegin(), args.rend());
     try {
         app.parse(reversed);
@@ -214,40 +265,40 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
         return result;
     } catch (const CLI::ParseError& e) {
         result.exitcode = 2;
-        result.err = diagnose(args, flags, e.what());
+        result.err = std::string(program) + ": " + e.what();
         return result;
     }
 
-    const auto given = [&](const char* name) {
-        for (std::size_t i = 0; i < flags.size(); ++i) {
-            if (std::string_view(flags[i].name) == name) return options[i]->count() > 0;
-        }
-        return false;
-    };
     const auto index = [&](std::string_view name) {
         for (std::size_t i = 0; i < flags.size(); ++i) {
             if (flags[i].name == name) return i;
         }
         return flags.size();
     };
+    const auto given = [&](std::string_view name) { return options[index(name)]->count() > 0; };
     const auto refuse = [&](std::string_view name, const std::string& why) {
         const std::size_t i = index(name);
         result.exitcode = 2;
         result.err = badvalue(flags[i].name, values[i], why, flags[i].allowed);
         return result;
     };
+    // Every number flag reads its text the same way, by its exact value.
+    std::optional<Decimal> decimal;
+    const auto read = [&](std::string_view name) -> bool {
+        decimal = readdecimal(values[index(name)]);
+        return decimal.has_value();
+    };
     // A whole number in [low, high] on the flag's step, or empty when not given.
     std::optional<long long> number;
     const auto whole = [&](std::string_view name, long long low, long long high, long long step = 1) -> bool {
-        const std::size_t i = index(name);
         number.reset();
-        if (options[i]->count() == 0) return true;
-        const auto value = wholenumber(values[i]);
-        if (!value) {
+        if (!given(name)) return true;
+        if (!read(name) || !decimal->fraction.empty()) {
             refuse(name, "not a whole number");
             return false;
         }
-        if (*value < low || *value > high || (*value - low) % step != 0) {
+        const auto value = scaled(*decimal, 0);
+        if (!value || *value < low || *value > high || (*value - low) % step != 0) {
             refuse(name, "not allowed");
             return false;
         }
@@ -284,9 +335,12 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     if (!whole("--death", deathrange.last, deathrange.first, -deathrange.step)) return result;
     if (number) s.deaththreshold = static_cast<int>(*number);
     if (given("--mutation")) {
-        const auto k = mutationstep(values[index("--mutation")]);
-        if (!k) return refuse("--mutation", "not allowed");
-        s.mutationrate = mutationrateat(*k);
+        // The rates are k / 20 percent: whole hundredths that 5 divides.
+        if (!read("--mutation")) return refuse("--mutation", "not a number");
+        const auto hundredths = scaled(*decimal, 2);
+        if (!hundredths || *hundredths < 0 || *hundredths > 100 || *hundredths % 5 != 0)
+            return refuse("--mutation", "not allowed");
+        s.mutationrate = mutationrateat(static_cast<int>(*hundredths / 5));
     }
 
     if (!whole("--runs", 1, maxruns)) return result;
@@ -296,13 +350,10 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     if (!whole("--threads", 1, maxthreads)) return result;
     if (number) o.threads = static_cast<int>(*number);
     if (given("--seed")) {
-        const std::string& text = values[index("--seed")];
-        std::uint64_t seed = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-        if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-            return refuse("--seed", "not allowed");
-        }
-        o.seed = seed;
+        if (!read("--seed") || !decimal->fraction.empty()) return refuse("--seed", "not a whole number");
+        const auto seed = unsignedvalue(*decimal);
+        if (!seed) return refuse("--seed", "not allowed");
+        o.seed = *seed;
     }
 
     const std::array<std::pair<const char*, OutputKind>, 3> outputs{
@@ -321,24 +372,21 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     }
 
     if (given("--chart")) {
-        const std::string& file = values[index("--chart")];
-        std::string extension = std::filesystem::path(file).extension().string();
+        std::string extension = std::filesystem::path(values[index("--chart")]).extension().string();
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (extension != ".svg" && extension != ".png") return refuse("--chart", "not allowed");
-        const auto folder = std::filesystem::path(file).parent_path();
-        std::error_code error;
-        if (!folder.empty() && !std::filesystem::is_directory(folder, error)) {
-            return refuse("--chart", "no such folder");
-        }
-        // Found now rather than after the runs, so that a chart that cannot be
-        // written is refused before anything is printed.
-        if (std::filesystem::is_directory(file, error)) return refuse("--chart", "is a folder");
-        const bool exists = std::filesystem::exists(file, error);
-        const std::string target = exists ? file : folder.empty() ? std::string(".") : folder.string();
-        if (access(target.c_str(), exists ? W_OK : W_OK | X_OK) != 0)
-            return refuse("--chart", "cannot be written");
-        o.chart = file;
+        o.chart = values[index("--chart")];
+    }
+    if (given("--output")) o.outputfile = values[index("--output")];
+    if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
+        return refuse("--output", "the same file as --chart");
+    // Files are tried now rather than after the runs, so that one that cannot
+    // be written is refused before anything is printed.
+    for (const char* name : {"--output", "--chart"}) {
+        if (!given(name)) continue;
+        const std::string why = unwritable(values[index(name)]);
+        if (!why.empty()) return refuse(name, why);
     }
     result.options = o;
     return result;
@@ -346,12 +394,34 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
 
 }  // namespace
 
-int defaultthreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int defaultthreads() {
+    // The CPUs this process may run on (taskset, cgroups' cpusets), not every
+    // CPU of the machine; the mask grows until it holds them all.
+    for (int cpus = 1024; cpus <= 1 << 20; cpus *= 2) {
+        cpu_set_t* set = CPU_ALLOC(static_cast<std::size_t>(cpus));
+        if (set == nullptr) break;
+        const std::size_t size = CPU_ALLOC_SIZE(static_cast<std::size_t>(cpus));
+        const bool read = sched_getaffinity(0, size, set) == 0;
+        const int count = read ? CPU_COUNT_S(size, set) : 0;
+        const int error = errno;
+        CPU_FREE(set);
+        if (read) return std::max(1, count);
+        if (error != EINVAL) break;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 ParseResult parseoptions(const std::vector<std::string>& args) {
     ParseResult result = parsearguments(args);
     result.err = oneline(result.err);
     return result;
+}
+
+std::vector<FlagDoc> flagdocs() {
+    std::vector<FlagDoc> docs;
+    for (const Flag& f : flagtable())
+        docs.push_back({f.name, f.takesvalue, f.allowed, f.defaulttext, f.purpose});
+    return docs;
 }
 
 }  // namespace tussle::batch

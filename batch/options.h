@@ -24,7 +24,8 @@ struct BatchOptions {
     long long firstrun = 0;
     int threads = 1;
     OutputKind output = OutputKind::Runs;
-    std::string chart;  // file name; empty for no chart
+    std::string chart;       // file name; empty for no chart
+    std::string outputfile;  // empty for standard output
 };
 
 struct ParseResult {
@@ -37,7 +38,18 @@ struct ParseResult {
 // The arguments without the program name.
 ParseResult parseoptions(const std::vector<std::string>& args);
 
-// Every core the machine reports, at least 1.
+// Every CPU the process may run on, at least 1.
 int defaultthreads();
+
+// A flag as --help describes it; the manual page and the shell completion are
+// made from these.
+struct FlagDoc {
+    std::string name;
+    bool takesvalue = false;
+    std::string allowed;      // empty for a flag without value
+    std::string defaulttext;  // empty where there is none
+    std::string purpose;
+};
+std::vector<FlagDoc> flagdocs();
 
 }  // namespace tussle::batch

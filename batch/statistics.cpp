@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace tussle::batch {
@@ -33,14 +34,91 @@ double tcdf(double t, long long df) {
     return 0.5 + 0.5 * s * sum;
 }
 
+__extension__ typedef __int128 wide;
+
+wide gcdof(wide a, wide b) {
+    if (a < 0) a = -a;
+    while (b != 0) {
+        const wide r = a % b;
+        a = b;
+        b = r;
+    }
+    return a;
+}
+
+// The double nearest num / den (den > 0): exact operands below 2^53 make the
+// division the correctly rounded one.
+double nearest(wide num, wide den) {
+    const wide g = gcdof(num, den);
+    if (g > 1) {
+        num /= g;
+        den /= g;
+    }
+    constexpr wide exact = wide(1) << 53;
+    if (num < exact && -num < exact && den < exact)
+        return static_cast<double>(num) / static_cast<double>(den);
+    return static_cast<double>(static_cast<long double>(num) / static_cast<long double>(den));
+}
+
+// A double-double: hi + lo with |lo| at most half an ulp of hi, about 106 bits.
+struct Twofold {
+    double hi = 0;
+    double lo = 0;
+};
+
+Twofold quicksum(double a, double b) {  // |a| >= |b|
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+
+Twofold add(Twofold x, Twofold y) {
+    const double s = x.hi + y.hi;
+    const double v = s - x.hi;
+    const double e = (x.hi - (s - v)) + (y.hi - v);
+    return quicksum(s, e + x.lo + y.lo);
+}
+
+Twofold negate(Twofold x) { return {-x.hi, -x.lo}; }
+
+Twofold divide(Twofold x, double d) {
+    const double q = x.hi / d;
+    const double p = q * d;
+    const double error = std::fma(q, d, -p);  // q * d == p + error exactly
+    return quicksum(q, (((x.hi - p) - error) + x.lo) / d);
+}
+
+Twofold multiply(Twofold x, Twofold y) {
+    const double p = x.hi * y.hi;
+    return quicksum(p, std::fma(x.hi, y.hi, -p) + (x.hi * y.lo + x.lo * y.hi));
+}
+
+Twofold widevalue(wide v) {
+    const auto hi = static_cast<double>(v);
+    return {hi, static_cast<double>(v - static_cast<wide>(hi))};
+}
+
+// num / den to about 106 bits.
+Twofold twofold(wide num, long long den) { return divide(widevalue(num), static_cast<double>(den)); }
+
 }  // namespace
 
-double percentile(const std::vector<double>& sorted, double p) {
-    const double rank = p * static_cast<double>(sorted.size() - 1);
-    const auto below = static_cast<std::size_t>(std::floor(rank));
-    const std::size_t above = std::min(below + 1, sorted.size() - 1);
-    const double fraction = rank - static_cast<double>(below);
-    return sorted[below] + fraction * (sorted[above] - sorted[below]);
+double percentile(const std::vector<ValueCounts::Entry>& sorted, long long n, long long pnum,
+                  long long pden) {
+    // rank = below + fraction / pden, exactly.
+    const wide rank = static_cast<wide>(pnum) * (n - 1);
+    const auto below = static_cast<long long>(rank / pden);
+    const auto fraction = static_cast<long long>(rank % pden);
+    // The values at ranks below and below + 1.
+    std::size_t i = 0;
+    long long seen = sorted[0].count;
+    while (seen <= below) seen += sorted[++i].count;
+    const Quotient x = sorted[i].value;
+    if (fraction == 0) return nearest(x.num, x.den);
+    const Quotient y = seen > below + 1 ? x : sorted[i + 1].value;
+    // x + fraction / pden (y - x) over one denominator.
+    const wide cross = static_cast<wide>(y.num) * x.den - static_cast<wide>(x.num) * y.den;
+    return nearest(static_cast<wide>(x.num) * y.den * pden + cross * fraction,
+                   static_cast<wide>(x.den) * y.den * pden);
 }
 
 double tquantile975(long long df) {
@@ -63,28 +141,40 @@ double tquantile975(long long df) {
     return 0.5 * (low + high);
 }
 
-Statistics describe(std::vector<double> values) {
+Statistics describe(const ValueCounts& counts) {
+    const std::vector<ValueCounts::Entry> values = counts.sorted();
     Statistics s;
-    s.n = values.size();
-    if (s.n == 0) return s;
-    double sum = 0;
-    for (double v : values) sum += v;
-    const double mean = sum / static_cast<double>(s.n);
-    s.mean = mean;
-    if (s.n > 1) {
-        double squares = 0;
-        for (double v : values) squares += (v - mean) * (v - mean);
-        const double deviation = std::sqrt(squares / static_cast<double>(s.n - 1));
-        s.deviation = deviation;
-        const double half =
-            tquantile975(static_cast<long long>(s.n) - 1) * deviation / std::sqrt(static_cast<double>(s.n));
-        s.ciLow = mean - half;
-        s.ciHigh = mean + half;
+    const long long n = counts.total();
+    s.n = static_cast<std::size_t>(n);
+    if (n == 0) return s;
+    Twofold sum, magnitude;
+    for (const auto& [v, count] : values) {
+        const Twofold term = twofold(static_cast<wide>(v.num) * count, v.den);
+        sum = add(sum, term);
+        magnitude = add(magnitude, term.hi < 0 ? negate(term) : term);
     }
-    std::sort(values.begin(), values.end());
-    s.p5 = percentile(values, 0.05);
-    s.p50 = percentile(values, 0.5);
-    s.p95 = percentile(values, 0.95);
+    const Twofold mean = divide(sum, static_cast<double>(n));
+    // Terms that cancel, such as 1/3 + 1/6 - 1/2, leave a rounding trace far
+    // below anything a double shows; it reads 0, not 1e-33.
+    const double scale = (magnitude.hi / static_cast<double>(n)) * static_cast<double>(values.size());
+    s.mean = std::abs(mean.hi) <= 0x1p-96 * scale ? 0.0 : mean.hi + mean.lo;
+    if (n > 1) {
+        Twofold squares;
+        if (values.size() > 1) {
+            for (const auto& [v, count] : values) {
+                const Twofold d = add(twofold(v.num, v.den), negate(mean));
+                squares = add(squares, multiply(multiply(d, d), {static_cast<double>(count), 0}));
+            }
+        }
+        const double deviation = std::sqrt((squares.hi + squares.lo) / static_cast<double>(n - 1));
+        s.deviation = deviation;
+        const double half = tquantile975(n - 1) * deviation / std::sqrt(static_cast<double>(n));
+        s.ciLow = *s.mean - half;
+        s.ciHigh = *s.mean + half;
+    }
+    s.p5 = percentile(values, n, 1, 20);
+    s.p50 = percentile(values, n, 1, 2);
+    s.p95 = percentile(values, n, 19, 20);
     return s;
 }
 

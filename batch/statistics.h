@@ -1,9 +1,12 @@
-// Summary statistics of one value over the runs of a batch.
+// Summary statistics of one value over the runs of a batch, from the counts of
+// its exact values.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <vector>
+
+#include "batch/valuecounts.h"
 
 namespace tussle::batch {
 
@@ -18,15 +21,18 @@ struct Statistics {
     std::optional<double> p95;
 };
 
-// Percentile p in [0, 1] of sorted values, interpolating linearly between the
-// two nearest ranks (rank p (n - 1), counted from 0).
-double percentile(const std::vector<double>& sorted, double p);
+// Percentile pnum / pden of the n values that `sorted` counts, interpolating
+// linearly between the two nearest ranks (rank p (n - 1), counted from 0).
+// Computed exactly and rounded once, so that an exact decimal such as 5.95
+// comes out as the double nearest it.
+double percentile(const std::vector<ValueCounts::Entry>& sorted, long long n, long long pnum, long long pden);
 
 // The 0.975 quantile of Student's t distribution with df degrees of freedom.
 double tquantile975(long long df);
 
-// The values in run order; sums run in that order so the answer does not
-// depend on how the runs were spread over threads.
-Statistics describe(std::vector<double> values);
+// The mean is computed in double-double arithmetic and rounded once, and the
+// sums run over the values in order, so that the answer depends neither on the
+// order of the runs nor on how they were spread over threads.
+Statistics describe(const ValueCounts& counts);
 
 }  // namespace tussle::batch

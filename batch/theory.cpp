@@ -4,6 +4,8 @@
 #include <charconv>
 #include <optional>
 
+#include "sim/expectedpath.h"
+#include "sim/modeltext.h"
 #include "sim/payoff.h"
 #include "sim/population.h"
 
@@ -243,21 +245,12 @@ GameAnswer analysegame(const std::vector<Strategy>& strategies) {
     return answer;
 }
 
-std::vector<Strategy> strategiesinplay(const SimulationSettings& settings) {
-    std::vector<Strategy> out;
-    const bool both = settings.mode == PopulationMode::TwoPopulations;
-    for (Strategy s : codeorder) {
-        const auto i = static_cast<std::size_t>(slot(s));
-        const bool present = settings.initialcount[0][i] > 0 || (both && settings.initialcount[1][i] > 0);
-        if (present || settings.mutationrate > 0) out.push_back(s);
-    }
-    return out;
-}
-
 std::string answertext(const GameAnswer& answer) {
-    if (answer.strategies.empty()) return "# Game theory: no strategy has members, so there is no game.\n";
-    std::string out = "# Game theory of the payoff table for " + namelist(answer.strategies, ", ") +
-                      " (each mix gives the strategies' shares of the population):\n";
+    if (answer.strategies.empty())
+        return "# Game equilibria: no strategy has members, so there is no game.\n";
+    std::string out = "# Game equilibria of the payoff table for " + namelist(answer.strategies, ", ") +
+                      " (the game played for its payoffs; each mix gives the strategies' shares of the "
+                      "population):\n";
     for (const auto& e : answer.equilibria) {
         out += "# " + mixtext(answer, e) + ": ";
         switch (e.stability) {
@@ -297,6 +290,8 @@ std::string theorytext(const SimulationSettings& settings) {
             "more "
             "strategies is evolutionarily stable.\n";
     }
+    for (const std::string& line : restpointlines(settings, restpoints(settings))) out += "# " + line + "\n";
+    out += "# " + expectedsharesline(settings, expectedpath(settings)) + "\n";
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/rational.h"
+#include "sim/inplay.h"
 #include "sim/settings.h"
 #include "sim/strategy.h"
 
@@ -32,12 +33,9 @@ struct GameAnswer {
 // The game of the row payoffs of the payoff table among these strategies.
 GameAnswer analysegame(const std::vector<Strategy>& strategies);
 
-// Strategies with members at the start in a population that takes part; all
-// four when the mutation rate is above 0, since mutants of any strategy appear.
-std::vector<Strategy> strategiesinplay(const SimulationSettings& settings);
-
-// The answer as text lines, each starting with "# " so that CSV readers can
-// skip them as comments.
+// The game's equilibria, then this model's rest points and expected shares
+// at the last turn, as text lines, each starting with "# " so that CSV readers
+// can skip them as comments.
 std::string theorytext(const SimulationSettings& settings);
 std::string answertext(const GameAnswer& answer);
 

@@ -8,9 +8,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QTableView>
 
 #include "sim/results.h"
+#include "ui/accessible.h"
+#include "ui/accessiblenames.h"
 #include "ui/commandbutton.h"
 #include "ui/controltable.h"
 #include "ui/dialogfont.h"
@@ -18,10 +22,12 @@
 #include "ui/gridcolumns.h"
 #include "ui/lineshape.h"
 #include "ui/listtable.h"
+#include "ui/optionbutton.h"
 #include "ui/resultsmodel.h"
 #include "ui/strategylook.h"
 #include "ui/syscolours.h"
 #include "ui/twips.h"
+#include "ui/windowplace.h"
 
 static void loadresources() { Q_INIT_RESOURCE(tussle); }
 
@@ -44,7 +50,8 @@ Qt::Alignment alignment(unsigned look) {
 }
 
 QLabel* makelabel(const ControlRow& row, QWidget* parent) {
-    auto* label = new QLabel(QString::fromLatin1(row.caption), parent);
+    const QString caption = QString::fromLatin1(row.caption);
+    auto* label = (row.look & Bordered) ? new ValueBox(caption, parent) : new QLabel(caption, parent);
     label->setTextFormat(Qt::PlainText);
     label->setAlignment(alignment(row.look));
     label->setAutoFillBackground((row.look & Transparent) == 0);
@@ -57,7 +64,7 @@ QLabel* makelabel(const ControlRow& row, QWidget* parent) {
 }
 
 QComboBox* makelist(QWidget* parent) {
-    auto* list = new QComboBox(parent);
+    auto* list = new ListBox(parent);
     list->setEditable(false);
     applylistcolours(*list);
     return list;
@@ -80,7 +87,9 @@ QTableView* makegrid(const QWidget& window, QWidget* parent) {
     grid->horizontalHeader()->setSectionsClickable(false);
     grid->horizontalHeader()->setMinimumSectionSize(1);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    grid->horizontalHeader()->setFixedHeight(twipsy(window, gridrowheight));
+    // The header row is as high as the data rows or as the style needs for its
+    // captions, whichever is more: some styles put wide margins around them.
+    grid->horizontalHeader()->setMinimumHeight(twipsy(window, gridrowheight));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return grid;
 }
@@ -89,12 +98,16 @@ QTableView* makegrid(const QWidget& window, QWidget* parent) {
 
 frmtussle::frmtussle(QWidget* parent) : QWidget(parent) {
     loadresources();
+    installaccessibility();
     setObjectName(QStringLiteral("frmtussle"));
     setWindowTitle(QStringLiteral("Tussle Game"));
     setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
     setFont(dialogfont());
     applywindowcolours(*this);
-    setGeometry(twipsrect(*this, windowleft, windowtop, windowwidth, windowheight));
+    // The place is measured from the screen's own top-left corner.
+    const QPoint screenorigin = screen() ? screen()->geometry().topLeft() : QPoint();
+    setGeometry(twipsrect(*this, windowleft, windowtop, windowwidth, windowheight).translated(screenorigin));
+    keeponscreen(*this);
 
     createcontrols();
     connecthandlers();
@@ -113,7 +126,7 @@ void frmtussle::createcontrols() {
             case Kind::Frame: widget = new FrameBox(caption, parent); break;
             case Kind::Label: widget = makelabel(row, parent); break;
             case Kind::List: widget = makelist(parent); break;
-            case Kind::Option: widget = new QRadioButton(caption, parent); break;
+            case Kind::Option: widget = new OptionButton(caption, parent); break;
             case Kind::Check: widget = new QCheckBox(caption, parent); break;
             case Kind::Button: widget = new CommandButton(caption, parent); break;
             case Kind::Grid: widget = makegrid(*this, parent); break;
@@ -131,12 +144,23 @@ void frmtussle::createcontrols() {
         if (!row.shown) widget->hide();
     }
 
+    for (const AccessibleName& entry : accessiblenames()) {
+        control(entry.control)
+            ->setAccessibleName(entry.name ? QString::fromLatin1(entry.name)
+                                           : control<QLabel>(entry.label)->text());
+    }
+
     QWidget* previous = nullptr;
     for (const char* name : taborder()) {
         QWidget* next = control(name);
         if (previous) setTabOrder(previous, next);
         previous = next;
     }
+}
+
+void frmtussle::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) keeponscreenwhenshown(*this);
 }
 
 // Tab visits the controls of the focus order that can take the focus now; of
@@ -147,12 +171,14 @@ bool frmtussle::focusNextPrevChild(bool next) {
     for (QWidget* w = current;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
         if (w == current || w == nullptr) return false;
-        if (!isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled() ||
-            !w->isVisibleTo(this))
+        if (!isAncestorOf(w) || !w->isEnabled() || !w->isVisibleTo(this)) continue;
+        // An option button is a stop when it is selected, whatever focus policy
+        // its group's last focus change left it.
+        if (auto* option = qobject_cast<QRadioButton*>(w); option && option->autoExclusive()) {
+            if (!option->isChecked()) continue;
+        } else if (!(w->focusPolicy() & Qt::TabFocus)) {
             continue;
-        if (auto* option = qobject_cast<QRadioButton*>(w);
-            option && option->autoExclusive() && !option->isChecked())
-            continue;
+        }
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }

@@ -54,6 +54,7 @@ public slots:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createcontrols();

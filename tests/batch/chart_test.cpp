@@ -12,6 +12,7 @@
 #include "batch/chart.h"
 #include "batch/runner.h"
 #include "batch/theory.h"
+#include "sim/expectedpath.h"
 
 namespace tussle::batch {
 namespace {
@@ -47,7 +48,8 @@ TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
     struct Case {
         SimulationSettings settings;
         QStringList names;
-        bool dashed;
+        bool game;      // the game's equilibrium, 7/12 Hawks
+        QString model;  // this model's rest point, when one is drawn
     };
     SimulationSettings two;
     two.mode = PopulationMode::TwoPopulations;
@@ -55,26 +57,34 @@ TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
     two.initialcount = {{{10, 0, 20, 0}, {0, 5, 0, 0}}};
     SimulationSettings mutating;
     mutating.mutationrate = 1.0;
-    const Case cases[] = {{SimulationSettings{}, {"Hawk", "Dove"}, true},
-                          {two, {"Hawk", "Dove", "Bully"}, false},
-                          {mutating, allnames, false}};
+    const Case cases[] = {{SimulationSettings{},
+                           {"Hawk", "Dove"},
+                           true,
+                           "this model's rest point under reproduction 100, death -100: 3/5 Hawks"},
+                          {two, {"Hawk", "Dove", "Bully"}, false, ""},
+                          {mutating, allnames, false,
+                           "this model's rest point under reproduction 100, death -100, mutation 1%"}};
     for (const Case& c : cases) {
         const QString file = folder.filePath("chart.svg");
-        writechart(bandsof(c.settings, 8), charttitle(c.settings, 8, 0, 3), hawkdoveline(c.settings),
-                   file.toStdString());
+        writechart(bandsof(c.settings, 8), charttitle(c.settings, 8, 0, 3),
+                   chartreferences(c.settings, strategiesinplay(c.settings)), file.toStdString());
         const QStringList texts = svgtexts(file);
         for (const QString& name : allnames) {
             EXPECT_EQ(texts.count(name), c.names.contains(name) ? 1 : 0) << name.toStdString();
+            EXPECT_EQ(texts.count(name + " expected by this model"), c.names.contains(name) ? 1 : 0)
+                << name.toStdString();
         }
-        const bool dashed = std::any_of(texts.begin(), texts.end(),
-                                        [](const QString& t) { return t.contains("7/12 Hawks"); });
-        EXPECT_EQ(dashed, c.dashed);
+        EXPECT_EQ(texts.contains("game equilibrium: 7/12 Hawks"), c.game);
+        const bool model = std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+            return t.startsWith("this model's rest point") && t.startsWith(c.model);
+        });
+        EXPECT_EQ(model, !c.model.isEmpty()) << c.model.toStdString();
         EXPECT_TRUE(
             texts.contains(QString::fromStdString(charttitle(c.settings, 8, 0, 3)).section('\n', 0, 0)));
     }
 }
 
-TEST(Chart, SeriesFollowTheMeansAndTheDashedLineSitsAtSevenTwelfths) {
+TEST(Chart, SeriesFollowTheMeansThePathAndTheReferences) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "chart_test";
@@ -82,25 +92,43 @@ TEST(Chart, SeriesFollowTheMeansAndTheDashedLineSitsAtSevenTwelfths) {
     QApplication application(argc, argv);
     const SimulationSettings settings;
     const ShareBands bands = bandsof(settings, 6);
-    auto chart = buildchart(bands, "title", hawkdoveline(settings));
-    QList<QLineSeries*> lines;
+    const ChartReferences references = chartreferences(settings, bands.strategies);
+    auto chart = buildchart(bands, "title", references);
+    QMap<QString, QLineSeries*> lines;
     for (auto* series : chart->series()) {
-        if (auto* line = qobject_cast<QLineSeries*>(series)) lines << line;
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines[line->name()] = line;
     }
-    ASSERT_EQ(lines.size(), 3);
-    EXPECT_EQ(lines[0]->name(), "Hawk");
-    EXPECT_EQ(lines[1]->name(), "Dove");
-    ASSERT_EQ(lines[0]->count(), settings.turns);
-    EXPECT_DOUBLE_EQ(lines[0]->at(9).y(), bands.at(bands.mean, 10, 0));
-    EXPECT_EQ(lines[2]->pen().style(), Qt::DashLine);
-    EXPECT_DOUBLE_EQ(lines[2]->at(0).y(), 7.0 / 12.0);
+    ASSERT_EQ(lines.size(), 6) << lines.keys().join(", ").toStdString();
+    const QLineSeries* hawk = lines.value("Hawk");
+    ASSERT_TRUE(hawk);
+    ASSERT_EQ(hawk->count(), settings.turns);
+    EXPECT_DOUBLE_EQ(hawk->at(9).y(), bands.at(bands.mean, 10, 0));
+
+    const QLineSeries* expected = lines.value("Hawk expected by this model");
+    ASSERT_TRUE(expected);
+    ASSERT_EQ(expected->count(), settings.turns);
+    EXPECT_EQ(expected->pen().style(), Qt::DotLine);
+    const ExpectedPath path = expectedpath(settings);
+    EXPECT_DOUBLE_EQ(expected->at(9).y(), *expectedshare(path, 10, Strategy::Hawk));
+    EXPECT_DOUBLE_EQ(lines.value("Dove expected by this model")->at(199).y(),
+                     *expectedshare(path, 200, Strategy::Dove));
+
+    const QLineSeries* game = lines.value("game equilibrium: 7/12 Hawks");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->pen().style(), Qt::DashLine);
+    EXPECT_DOUBLE_EQ(game->at(0).y(), 7.0 / 12.0);
+    const QLineSeries* model =
+        lines.value("this model's rest point under reproduction 100, death -100: 3/5 Hawks");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->pen().style(), Qt::DashDotLine);
+    EXPECT_NEAR(model->at(0).y(), 0.6, 1e-12);
 }
 
 TEST(Chart, PngIsReadable) {
     QTemporaryDir folder;
     const QString file = folder.filePath("chart.png");
     const SimulationSettings settings;
-    writechart(bandsof(settings, 3), "title", std::nullopt, file.toStdString());
+    writechart(bandsof(settings, 3), "title", {}, file.toStdString());
     const QImage image(file);
     EXPECT_FALSE(image.isNull());
     EXPECT_EQ(image.width(), 1200);
@@ -108,8 +136,7 @@ TEST(Chart, PngIsReadable) {
 
 TEST(Chart, UnwritableFileThrows) {
     const SimulationSettings settings;
-    EXPECT_THROW(writechart(bandsof(settings, 1), "t", std::nullopt, "/no/such/folder/chart.svg"),
-                 std::runtime_error);
+    EXPECT_THROW(writechart(bandsof(settings, 1), "t", {}, "/no/such/folder/chart.svg"), std::runtime_error);
 }
 
 TEST(Chart, TitleNamesTheSettings) {

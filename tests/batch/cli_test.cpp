@@ -2,28 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStringList>
 #include <QTemporaryDir>
 
 #include <string>
 #include <utility>
 
+#include "program.h"
+
 namespace {
 
-struct Outcome {
-    int exitcode = -1;
-    std::string out;
-    std::string err;
-};
+using tussle::testing::Outcome;
 
-Outcome run(const QStringList& args) {
-    QProcess process;
-    process.start(QStringLiteral(TUSSLE_BATCH_PROGRAM), args);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-}
+Outcome run(const QStringList& args) { return tussle::testing::runprogram(args); }
 
 TEST(Program, BadInputExitsWithCodeTwoAndWritesNothing) {
     QTemporaryDir folder;
@@ -46,28 +36,6 @@ TEST(Program, BadInputExitsWithCodeTwoAndWritesNothing) {
     }
 }
 
-// A chart file that cannot be written is bad input too: refused before any
-// run, so nothing reaches standard output.
-TEST(Program, UnwritableChartIsRefusedBeforeAnyOutput) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString directory = folder.filePath("folder.svg");
-    ASSERT_TRUE(QDir().mkdir(directory));
-    const std::pair<QString, const char*> cases[] = {
-        {directory, "is a folder"},
-        {QStringLiteral("/proc/self/chart.png"), "cannot be written"},
-    };
-    for (const auto& [chart, why] : cases) {
-        const Outcome o = run({"--seed", "1", "--runs", "3", "--chart", chart});
-        const std::string shown = chart.toStdString();
-        EXPECT_EQ(o.exitcode, 2) << shown;
-        EXPECT_TRUE(o.out.empty()) << shown << ": " << o.out;
-        EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << o.err;
-        EXPECT_NE(o.err.find("--chart " + shown + ": " + why), std::string::npos) << o.err;
-    }
-    EXPECT_TRUE(QDir(directory).isEmpty());
-}
-
 TEST(Program, HelpAndVersionExitWithZero) {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exitcode, 0);
@@ -88,6 +56,24 @@ TEST(Program, WithoutSeedTheClockSeedIsShownAndRepeatsTheBatch) {
     EXPECT_EQ(again.exitcode, 0);
     EXPECT_EQ(again.out, first.out);
     EXPECT_TRUE(again.err.empty()) << "no progress bar or seed line when stderr is not a terminal";
+}
+
+// Percentiles are exact quotients rounded once: 0.95 of the way from -0.2 to
+// 0 reads -0.01, from 5 to 6 reads 5.95, with no floating-point trace.
+TEST(Program, StatsPercentilesReadAsExactDecimals) {
+    const Outcome o =
+        run({"--hawks1", "5", "--doves1", "1", "--turns", "100", "--runs", "500", "--seed", "3", "--stats"});
+    ASSERT_EQ(o.exitcode, 0) << o.err;
+    const auto field = [&](const std::string& value, int column) {
+        const auto at = o.out.find("\n" + value + ",");
+        if (at == std::string::npos) return std::string("(no line)");
+        std::string line = o.out.substr(at + 1, o.out.find('\n', at + 1) - at - 1);
+        for (int i = 0; i < column; ++i) line.erase(0, line.find(',') + 1);
+        return line.substr(0, line.find(','));
+    };
+    EXPECT_EQ(field("growth1", 7), "-0.01");
+    EXPECT_EQ(field("total1", 7), "5.95");
+    EXPECT_EQ(field("total1", 2), "11.896");
 }
 
 TEST(Program, WritesTheChartFile) {

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "batch/options.h"
@@ -77,9 +81,22 @@ TEST(Options, ValueFormsAndLimits) {
         int death;
     };
     const Case cases[] = {
-        {"--mutation 1", 1.0, -100},   {"--mutation 1.00", 1.0, -100},  {"--mutation .05", 0.05, -100},
-        {"--mutation 0.1", 0.1, -100}, {"--mutation=0.95", 0.95, -100}, {"--death -200", 0.0, -200},
-        {"--death=-10", 0.0, -10},     {"--death 0", 0.0, 0},
+        {"--mutation 1", 1.0, -100},
+        {"--mutation 1.00", 1.0, -100},
+        {"--mutation .05", 0.05, -100},
+        {"--mutation 0.1", 0.1, -100},
+        {"--mutation=0.95", 0.95, -100},
+        {"--death -200", 0.0, -200},
+        {"--death=-10", 0.0, -10},
+        {"--death 0", 0.0, 0},
+        // Any decimal text whose value is allowed, -0 included, for every number flag.
+        {"--mutation 0.5000000000", 0.5, -100},
+        {"--mutation 00.50", 0.5, -100},
+        {"--mutation -0", 0.0, -100},
+        {"--mutation +1", 1.0, -100},
+        {"--mutation 1.", 1.0, -100},
+        {"--death -0", 0.0, 0},
+        {"--death -100.000", 0.0, -100},
     };
     for (const Case& c : cases) {
         const BatchOptions o = parsed(c.line);
@@ -87,6 +104,12 @@ TEST(Options, ValueFormsAndLimits) {
         EXPECT_EQ(o.settings.deaththreshold, c.death) << c.line;
         EXPECT_NO_THROW(validatesettings(o.settings)) << c.line;
     }
+    const BatchOptions zeros = parsed("--hawks1 -0 --seed -0 --first-run -0 --turns +0100.0 --runs 007");
+    EXPECT_EQ(zeros.settings.initialcount[0][0], 0);
+    EXPECT_EQ(zeros.seed, 0u);
+    EXPECT_EQ(zeros.firstrun, 0);
+    EXPECT_EQ(zeros.settings.turns, 100);
+    EXPECT_EQ(zeros.runs, 7);
     EXPECT_EQ(parsed("--table").output, OutputKind::Table);
     EXPECT_EQ(parsed("--theory").output, OutputKind::Theory);
     EXPECT_EQ(parsed("--chart CHART.PNG").chart, "CHART.PNG");
@@ -133,6 +156,27 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"stray", {"stray", "unexpected argument"}},
         {"--bully=1", {"--bully", "1", "takes no value"}},
         {"--runs 2 --runs 3", {"--runs", "more than once"}},
+        {"--runs 2 --runs=2", {"--runs", "more than once"}},
+        // Switches given twice are refused as valued flags are.
+        {"--bully --bully", {"--bully", "more than once"}},
+        {"--stats --stats", {"--stats", "more than once"}},
+        {"--mutation 0.5000000001", {"--mutation", "0.5000000001", "not allowed", "0 to 1"}},
+        {"--mutation 1e-1", {"--mutation", "1e-1", "not a number"}},
+        {"--mutation .", {"--mutation", "not a number"}},
+        {"--hawks1 -0.5", {"--hawks1", "-0.5", "not a whole number"}},
+        {"--seed 1.5", {"--seed", "1.5", "not a whole number"}},
+        {"--mode -1", {"--mode", "-1", "not allowed"}},
+        {"--runs 99999999999999999999999", {"--runs", "not allowed", "1 to"}},
+        // A flag where a value belongs: the value is missing.
+        {"--chart --stats", {"--chart", "missing value", ".svg or .png"}},
+        {"--runs --stats", {"--runs", "missing value", "1 to"}},
+        {"--output --table", {"--output", "missing value"}},
+        // A misspelt flag is named with the flag it most likely meant.
+        {"--stat", {"--stat", "unknown flag", "did you mean --stats?"}},
+        {"-stats", {"-stats", "did you mean --stats?"}},
+        {"--hawk1 5", {"--hawk1", "did you mean --hawks1?"}},
+        {"--trusn=50", {"--trusn", "did you mean --turns?"}},
+        {"--repro 10", {"--repro", "did you mean --reproduction?"}},
         {"--table --stats", {"--stats", "--table", "at most one"}},
         {"--theory --table", {"--table", "--theory"}},
         // Control characters in a value are shown as escapes: still one line.
@@ -151,6 +195,49 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         for (const char* m : c.mentions)
             EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
     }
+}
+
+TEST(Options, FarFromEveryFlagNoneIsSuggested) {
+    for (const char* line : {"--frobnicate", "--s", "--x", "--t 5"}) {
+        const ParseResult r = parseoptions(split(line));
+        EXPECT_EQ(r.exitcode, 2);
+        EXPECT_EQ(r.err.find("did you mean"), std::string::npos) << r.err;
+    }
+}
+
+// A refused value of any length is shown cut, on one short line.
+TEST(Options, LongRefusedValuesAreCut) {
+    const std::string value = std::string(5000, '7');
+    const std::string path = "/tmp/" + std::string(300, 'x') + ".jpg";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--runs", value}, {"--chart", path}, {"--" + value}, {value}}) {
+        const ParseResult r = parseoptions(args);
+        EXPECT_EQ(r.exitcode, 2);
+        EXPECT_LT(r.err.size(), 200u) << r.err;
+        EXPECT_NE(r.err.find("..."), std::string::npos) << r.err;
+    }
+    const ParseResult chart = parseoptions({"--chart", path});
+    EXPECT_NE(chart.err.find("--chart /tmp/xxx"), std::string::npos) << chart.err;
+    EXPECT_NE(chart.err.find("(309 characters)"), std::string::npos) << chart.err;
+    // Characters of several bytes are cut whole and counted once.
+    const ParseResult wide = parseoptions({"--mode", std::string(100, 'a') + "\xc3\xa9"});
+    EXPECT_EQ(parseoptions({"--mode", std::string(59, 'a') + "\xc3\xa9\xc3\xa9" + std::string(40, 'b')})
+                  .err.find("\xc3..."),
+              std::string::npos);
+    EXPECT_NE(wide.err.find("(101 characters)"), std::string::npos) << wide.err;
+}
+
+// The default thread count is the number of CPUs the program may run on.
+TEST(Options, DefaultThreadsFollowTheAffinityMask) {
+    int pinned = 0;
+    std::thread probe([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<int>(sched_getcpu()), &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0) pinned = defaultthreads();
+    });
+    probe.join();
+    EXPECT_EQ(pinned, 1);
 }
 
 TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
@@ -181,6 +268,7 @@ TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
         {"--stats", ""},
         {"--theory", ""},
         {"--chart", ".svg or .png"},
+        {"--output", "default: standard output"},
         {"--version", ""}};
     for (const auto& [flag, text] : expected) {
         const auto at = r.out.find(std::string(flag) + " ");
@@ -194,6 +282,12 @@ TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
     }
     EXPECT_NE(r.out.find("50 to 3000 in steps of 50"), std::string::npos);
     EXPECT_NE(r.out.find("0 down to -200 in steps of 10"), std::string::npos);
+    // The switches only allow members at the start: mutants of any strategy appear either way.
+    for (const char* flag : {"--bully ", "--retaliator "}) {
+        const auto at = r.out.find(flag);
+        const std::string line = r.out.substr(at, r.out.find("default", at) - at);
+        EXPECT_NE(line.find("mutants of any strategy"), std::string::npos) << line;
+    }
 }
 
 TEST(Options, Version) {

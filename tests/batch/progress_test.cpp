@@ -49,7 +49,7 @@ TEST(Progress, ClearedForOtherOutputThenDrawnAgain) {
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
     {
-        ProgressBar bar(true, 100, file, std::chrono::milliseconds(0));
+        ProgressBar bar(true, 100, file, std::chrono::milliseconds(0), std::chrono::milliseconds(0));
         bar.clear();  // nothing drawn yet: nothing to clear
         bar.update(10);
         bar.clear();
@@ -66,6 +66,25 @@ TEST(Progress, ClearedForOtherOutputThenDrawnAgain) {
     EXPECT_LT(first, gap) << "nothing is cleared before the first bar";
     EXPECT_LT(gap, second);
     EXPECT_EQ(text.substr(text.size() - cleared.size()), cleared);
+}
+
+// However often it is told of progress, the bar is drawn about ten times a
+// second at most.
+TEST(Progress, RedrawsAtMostTenTimesASecond) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    {
+        ProgressBar bar(true, 100000, file, std::chrono::milliseconds(0));
+        for (long long done = 1; done <= 100000; ++done) bar.update(done);
+    }
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    const std::string text = written(file);
+    std::fclose(file);
+    std::size_t draws = 0;
+    for (auto at = text.find("runs"); at != std::string::npos; at = text.find("runs", at + 1)) ++draws;
+    EXPECT_GE(draws, 1u);
+    EXPECT_LE(draws, 1 + static_cast<std::size_t>(elapsed / std::chrono::milliseconds(100))) << text.size();
 }
 
 }  // namespace

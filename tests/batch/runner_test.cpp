@@ -201,7 +201,7 @@ TEST(Runner, StatsLeadWithTheTheory) {
                              "total1", "total2"}) {
         EXPECT_NE(o.out.find(std::string("\n") + name + ","), std::string::npos) << name;
     }
-    EXPECT_NE(o.out.find("\ngrowth2,0,,,,,,,\n"), std::string::npos) << "one population has no growth2";
+    EXPECT_NE(o.out.find("\ngrowth2,0,,,,,,,,\n"), std::string::npos) << "one population has no growth2";
     EXPECT_EQ(runwith({"--theory"}).out, theory);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "batch/chartdata.h"
 #include "batch/csv.h"
@@ -10,35 +13,128 @@
 namespace tussle::batch {
 namespace {
 
+ValueCounts counted(const std::vector<Quotient>& values) {
+    ValueCounts counts;
+    for (const Quotient& q : values) counts.add(q);
+    return counts;
+}
+
+ValueCounts wholes(const std::vector<long long>& values) {
+    ValueCounts counts;
+    for (const long long v : values) counts.add({v, 1});
+    return counts;
+}
+
+// `count` copies of each value.
+ValueCounts repeated(const std::vector<std::pair<Quotient, int>>& values) {
+    ValueCounts counts;
+    for (const auto& [q, count] : values) {
+        for (int i = 0; i < count; ++i) counts.add(q);
+    }
+    return counts;
+}
+
 TEST(Statistics, KnownSample) {
-    const Statistics s = describe({9, 2, 4, 4, 5, 4, 5, 7});
+    const Statistics s = describe(wholes({9, 2, 4, 4, 5, 4, 5, 7}));
     EXPECT_EQ(s.n, 8u);
-    EXPECT_DOUBLE_EQ(*s.mean, 5.0);
+    EXPECT_EQ(*s.mean, 5.0);
     EXPECT_DOUBLE_EQ(*s.deviation, std::sqrt(32.0 / 7.0));
     const double half = 2.364624251592785 * std::sqrt(32.0 / 7.0) / std::sqrt(8.0);
     EXPECT_NEAR(*s.ciLow, 5.0 - half, 1e-12);
     EXPECT_NEAR(*s.ciHigh, 5.0 + half, 1e-12);
     // Linear between ranks: 0.35 of the way from 2 to 4, 0.65 from 7 to 9.
-    EXPECT_DOUBLE_EQ(*s.p5, 2.7);
-    EXPECT_DOUBLE_EQ(*s.p50, 4.5);
-    EXPECT_DOUBLE_EQ(*s.p95, 8.3);
+    EXPECT_EQ(*s.p5, 2.7);
+    EXPECT_EQ(*s.p50, 4.5);
+    EXPECT_EQ(*s.p95, 8.3);
 }
 
 TEST(Statistics, SmallSamples) {
-    const Statistics none = describe({});
+    const Statistics none = describe(ValueCounts{});
     EXPECT_EQ(none.n, 0u);
     EXPECT_FALSE(none.mean || none.deviation || none.ciLow || none.p5 || none.p50 || none.p95);
 
-    const Statistics one = describe({0.25});
+    const Statistics one = describe(counted({{1, 4}, {5, 0}}));
+    EXPECT_EQ(one.n, 1u) << "an undefined value is not counted";
     EXPECT_EQ(*one.mean, 0.25);
     EXPECT_EQ(*one.p5, 0.25);
     EXPECT_EQ(*one.p95, 0.25);
     EXPECT_FALSE(one.deviation || one.ciLow || one.ciHigh);
 
-    const Statistics same = describe({3, 3, 3});
+    const Statistics same = describe(counted({{1, 3}, {2, 6}, {-3, -9}}));
     EXPECT_EQ(*same.deviation, 0.0);
-    EXPECT_EQ(*same.ciLow, 3.0);
-    EXPECT_EQ(*same.ciHigh, 3.0);
+    EXPECT_EQ(*same.ciLow, 1.0 / 3);
+    EXPECT_EQ(*same.ciHigh, 1.0 / 3);
+}
+
+// Percentiles and means are exact quotients rounded once: a value that is a
+// short decimal prints as one.
+TEST(Statistics, ExactValuesPrintAsTheirDecimals) {
+    struct Case {
+        ValueCounts counts;
+        const char* mean;
+        const char* p5;
+        const char* p50;
+        const char* p95;
+    };
+    const Case cases[] = {
+        // 500 values: the 5th percentile lies 0.95 of the way from rank 24 to 25.
+        {repeated({{{-1, 5}, 25}, {{0, 1}, 475}}), "-0.01", "-0.01", "0", "0"},
+        {repeated({{{5, 1}, 25}, {{6, 1}, 475}}), "5.95", "5.95", "6", "6"},
+        {counted({{1, 10}, {1, 5}, {3, 10}}), "0.2", "0.11", "0.2", "0.29"},
+        {counted({{1, 3}, {2, 3}}), "0.5", "0.35", "0.5", "0.65"},
+        {counted({{1, 3}, {1, 6}, {-1, 2}}), "0", "-0.43333333333333335", "0.16666666666666666",
+         "0.31666666666666665"},
+    };
+    for (const Case& c : cases) {
+        const Statistics s = describe(c.counts);
+        EXPECT_EQ(numbertext(s.mean), c.mean);
+        EXPECT_EQ(numbertext(s.p5), c.p5);
+        EXPECT_EQ(numbertext(s.p50), c.p50);
+        EXPECT_EQ(numbertext(s.p95), c.p95);
+    }
+}
+
+// Shares that add to 1 spread alike; the order of the runs does not matter.
+TEST(Statistics, ComplementsAndOrderGiveTheSameFigures) {
+    std::vector<Quotient> hawks, doves;
+    for (long long den = 90; den < 140; ++den) {
+        for (long long num = 40; num < 80; num += 7) {
+            hawks.push_back({num, den});
+            doves.push_back({den - num, den});
+        }
+    }
+    const Statistics h = describe(counted(hawks));
+    const Statistics d = describe(counted(doves));
+    EXPECT_EQ(*h.deviation, *d.deviation);
+    EXPECT_EQ(*h.mean + *d.mean, 1.0);
+    std::reverse(hawks.begin(), hawks.end());
+    const Statistics reversed = describe(counted(hawks));
+    EXPECT_EQ(*reversed.mean, *h.mean);
+    EXPECT_EQ(*reversed.deviation, *h.deviation);
+    EXPECT_EQ(*reversed.p5, *h.p5);
+}
+
+TEST(ValueCounts, EqualValuesOfDifferentPairsAreOneValue) {
+    ValueCounts counts;
+    for (long long i = 0; i < 100000; ++i) {
+        const long long num = i % 7 - 3;
+        counts.add(i % 2 == 0 ? Quotient{num, 6} : Quotient{-2 * num, -12});
+    }
+    const auto sorted = counts.sorted();
+    EXPECT_EQ(counts.total(), 100000);
+    ASSERT_EQ(sorted.size(), 7u) << "-3/6 and 6/-12 are both -1/2; 0/6 and 0/-12 both 0/1";
+    EXPECT_EQ(sorted.front().value.num, -1);
+    EXPECT_EQ(sorted.front().value.den, 2);
+    EXPECT_EQ(sorted[3].value.num, 0);
+    EXPECT_EQ(sorted[3].value.den, 1);
+    long long sum = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        sum += sorted[i].count;
+        if (i > 0) {
+            EXPECT_LT(sorted[i - 1].value.value(), sorted[i].value.value());
+        }
+    }
+    EXPECT_EQ(sum, 100000);
 }
 
 TEST(Statistics, StudentQuantiles) {

@@ -89,28 +89,43 @@ TEST(Theory, StrategiesInPlay) {
     EXPECT_NE(theorytext(s).find("no strategy"), std::string::npos);
 }
 
+// The game's equilibria come first, then this model's own prediction, each
+// saying which it is.
 TEST(Theory, TextOfTheDefaultSettings) {
     EXPECT_EQ(
         theorytext(SimulationSettings{}),
-        "# Game theory of the payoff table for Hawk, Dove (each mix gives the strategies' shares of the "
-        "population):\n"
+        "# Game equilibria of the payoff table for Hawk, Dove (the game played for its payoffs; each mix "
+        "gives the strategies' shares of the population):\n"
         "# Hawk 7/12 (0.5833), Dove 5/12 (0.4167): evolutionarily stable; payoffs: Hawk 25/4 (6.25), "
-        "Dove 25/4 (6.25)\n");
+        "Dove 25/4 (6.25)\n"
+        "# This model's rest points under reproduction 100, death -100 (mixes at which every strategy "
+        "present gains members at the same rate per member, so the expected shares stand still; each "
+        "pool resets to 0 at a birth and loses what lay above the threshold, which the game's "
+        "equilibria leave out):\n"
+        "# Hawk 3/5 (0.6), Dove 2/5 (0.4): attracting\n"
+        "# Hawk alone, on an edge: not attracting\n"
+        "# Dove alone, on an edge: not attracting\n"
+        "# This model's expected shares at turn 200: Hawk 0.5425, Dove 0.4575; expected members 133.2\n");
 }
 
 // The marks are those of one population meeting itself; the text says that
 // between two populations a mixed equilibrium is not stable.
 TEST(Theory, TwoPopulationsAreWarnedOfMixedEquilibria) {
     SimulationSettings s;
-    const std::string one = theorytext(s);
     s.mode = PopulationMode::TwoPopulations;
+    const std::string game = answertext(analysegame(strategiesinplay(s)));
     const std::string two = theorytext(s);
-    EXPECT_EQ(two.rfind(one, 0), 0u);
+    EXPECT_EQ(two.rfind(game, 0), 0u);
     EXPECT_EQ(
-        two.substr(one.size()),
-        "# With two populations these are the mixes at which both populations stand alike; the stability "
-        "marks hold for one population meeting itself, while between two populations no mix of two or more "
-        "strategies is evolutionarily stable.\n");
+        two.find(
+            "# With two populations these are the mixes at which both populations stand alike; the stability "
+            "marks hold for one population meeting itself, while between two populations no mix of two or "
+            "more strategies is evolutionarily stable.\n"
+            "# This model's rest points under reproduction 100, death -100"),
+        game.size());
+    EXPECT_NE(two.find("# This model's expected shares at turn 200, over both populations: Hawk 0.5"),
+              std::string::npos)
+        << two;
 }
 
 }  // namespace

@@ -15,11 +15,8 @@ grid=601x185+8+360
 startxsession
 startprogram "$1"
 
-info=$(xwininfo -id "$win")
-field() { printf '%s\n' "$info" | sed -n "s/^ *$1: *\(-\{0,1\}[0-9][0-9]*\).*/\1/p"; }
-size="$(field Width)x$(field Height)"
+clientgeometry
 [ "$size" = "${width}x${height}" ] || fail "client size is $size, not ${width}x${height}"
-place="$(field 'Absolute upper-left X'),$(field 'Absolute upper-left Y')"
 [ "$place" = "$left,$top" ] || fail "client area at $place, not $left,$top"
 
 shot() { import -window "$win" -crop "$grid" +repage ppm:"$xs_tmp/$1.ppm"; }

@@ -65,6 +65,14 @@ startxsession() {
     export XDG_RUNTIME_DIR="$xs_tmp/runtime"
 }
 
+# Sets $size (WIDTHxHEIGHT) and $place (X,Y) of the window's client area.
+clientgeometry() {
+    xs_info=$(xwininfo -id "$win")
+    size="$(xs_field Width)x$(xs_field Height)"
+    place="$(xs_field 'Absolute upper-left X'),$(xs_field 'Absolute upper-left Y')"
+}
+xs_field() { printf '%s\n' "$xs_info" | sed -n "s/^ *$1: *\(-\{0,1\}[0-9][0-9]*\).*/\1/p"; }
+
 running() { kill -0 "$xs_program" 2>/dev/null; }
 
 xs_findwindow() {

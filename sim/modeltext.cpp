@@ -1,0 +1,175 @@
+#include "sim/modeltext.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "sim/inplay.h"
+
+namespace tussle {
+
+namespace {
+
+std::string fixed4(double value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 4).ptr;
+    std::string text(buffer, end);
+    return text == "-0.0000" ? "0.0000" : text;
+}
+
+std::string shortest(double value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, end};
+}
+
+std::string name(Strategy s) { return std::string(strategyname(s)); }
+
+int populationsof(const SimulationSettings& s) { return s.mode == PopulationMode::OnePopulation ? 1 : 2; }
+
+// "Hawk 3/5 (0.6), Dove 2/5 (0.4)" over the strategies in play, or "Hawk alone".
+std::string mixtext(const std::vector<Strategy>& inplay, const Shares& share,
+                    const std::array<std::optional<Quotient>, strategycount>& exact) {
+    std::vector<Strategy> present;
+    for (Strategy s : inplay) {
+        if (share[static_cast<std::size_t>(slot(s))] > 0) present.push_back(s);
+    }
+    if (present.size() == 1) return name(present[0]) + " alone";
+    std::string out;
+    for (Strategy s : present) {
+        const auto i = static_cast<std::size_t>(slot(s));
+        if (!out.empty()) out += ", ";
+        out += name(s) + " " + sharetext(share[i], exact[i]);
+    }
+    return out;
+}
+
+std::string namelist(const std::vector<Strategy>& strategies) {
+    std::string out;
+    for (std::size_t i = 0; i < strategies.size(); ++i) {
+        if (i > 0) out += i + 1 == strategies.size() ? " and " : ", ";
+        out += name(strategies[i]);
+    }
+    return out;
+}
+
+double sum(const std::array<double, strategycount>& a) {
+    double s = 0;
+    for (double v : a) s += v;
+    return s;
+}
+
+std::string memberstext(double members) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, members, std::chars_format::fixed, 1).ptr;
+    return {buffer, end};
+}
+
+}  // namespace
+
+std::string modelsettingstext(const SimulationSettings& s) {
+    std::string out = "reproduction " + std::to_string(s.reproductionthreshold) + ", death " +
+                      std::to_string(s.deaththreshold);
+    if (s.mutationrate > 0) out += ", mutation " + shortest(s.mutationrate) + "%";
+    return out;
+}
+
+std::string sharetext(double share, const std::optional<Quotient>& exact) {
+    if (!exact) return fixed4(share);
+    if (exact->den == 1) return std::to_string(exact->num);
+    return std::to_string(exact->num) + "/" + std::to_string(exact->den) + " (" + shortest(exact->value()) +
+           ")";
+}
+
+std::vector<std::string> restpointlines(const SimulationSettings& settings, const RestPoints& rest) {
+    const int populations = populationsof(settings);
+    std::vector<std::string> lines;
+    const std::string under = "This model's rest points under " + modelsettingstext(settings);
+    if (rest.noencounter) {
+        lines.push_back(under +
+                        ": none, since a population that takes part has no members, so no encounter "
+                        "ever happens and nothing changes.");
+        return lines;
+    }
+    bool single = true;
+    for (int p = 0; p < populations; ++p)
+        single = single && rest.inplay[static_cast<std::size_t>(p)].size() == 1;
+    if (single) {
+        lines.push_back(under + ": with one strategy in play in each population, its share stays 1.");
+        return lines;
+    }
+    lines.push_back(under +
+                    " (mixes at which every strategy present gains members at the same rate per member, so "
+                    "the expected shares stand still; each pool resets to 0 at a birth and loses what lay "
+                    "above the threshold, which the game's equilibria leave out):");
+    const bool inside = !rest.points.empty() && rest.points.front().inside;
+    if (!inside) {
+        std::string mix = namelist(rest.inplay[0]);
+        if (populations == 2) {
+            mix = "population 1's " + mix + " and population 2's " + namelist(rest.inplay[1]);
+        }
+        lines.push_back("No rest point lies inside the mix of " + mix +
+                        ": each one lies on an edge, where a strategy in play has no members.");
+    }
+    for (const RestPoint& point : rest.points) {
+        std::string line;
+        if (populations == 1) {
+            line = mixtext(rest.inplay[0], point.share[0], point.exact[0]);
+        } else {
+            line = "population 1 " + mixtext(rest.inplay[0], point.share[0], point.exact[0]) +
+                   "; population 2 " + mixtext(rest.inplay[1], point.share[1], point.exact[1]);
+        }
+        if (!point.inside) line += ", on an edge";
+        line += point.attracting ? ": attracting" : ": not attracting";
+        lines.push_back(line);
+    }
+    if (rest.continua) {
+        lines.push_back(
+            "Besides these, whole lines of mixes are rest points, where two strategies meet only opponents "
+            "against whom they fare alike.");
+    }
+    return lines;
+}
+
+std::string expectedsharesline(const SimulationSettings& settings, const ExpectedPath& path) {
+    const int last = path.turns();
+    const bool both = settings.mode == PopulationMode::TwoPopulations;
+    std::string out = "This model's expected shares at turn " + std::to_string(last);
+    if (both) out += ", over both populations";
+    const ExpectedCounts& n = path.counts.back();
+    if (!expectedshare(path, last, Strategy::Hawk)) return out + ": none, since no members are expected.";
+    out += ":";
+    bool first = true;
+    for (Strategy s : strategiesinplay(settings)) {
+        out += first ? " " : ", ";
+        first = false;
+        out += name(s) + " " + fixed4(*expectedshare(path, last, s));
+    }
+    out += "; expected members " + memberstext(sum(n[0]));
+    if (both) out += " and " + memberstext(sum(n[1]));
+    return out;
+}
+
+std::optional<RestPoint> hawkreference(const SimulationSettings& settings, const RestPoints& rest) {
+    if (settings.mode != PopulationMode::OnePopulation) return std::nullopt;
+    std::optional<RestPoint> found;
+    for (const RestPoint& point : rest.points) {
+        if (!point.attracting) continue;
+        if (found) return std::nullopt;
+        found = point;
+    }
+    const auto& inplay = rest.inplay[0];
+    if (std::find(inplay.begin(), inplay.end(), Strategy::Hawk) == inplay.end()) return std::nullopt;
+    return found;
+}
+
+std::string restpointlabel(const SimulationSettings& settings, const RestPoint& point) {
+    const auto i = static_cast<std::size_t>(slot(Strategy::Hawk));
+    const auto& exact = point.exact[0][i];
+    std::string share =
+        exact ? (exact->den == 1 ? std::to_string(exact->num)
+                                 : std::to_string(exact->num) + "/" + std::to_string(exact->den))
+              : fixed4(point.share[0][i]);
+    return "this model's rest point under " + modelsettingstext(settings) + ": " + share + " Hawks";
+}
+
+}  // namespace tussle

@@ -1,0 +1,37 @@
+// The words for this model's own prediction, formed in one place: its rest
+// points, its expected shares and the label of its reference line. Kept apart
+// from the game's equilibria, which come from the payoffs alone.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/expectedpath.h"
+#include "sim/restpoint.h"
+#include "sim/settings.h"
+
+namespace tussle {
+
+// "reproduction 100, death -100", with ", mutation 1%" when there are mutants.
+std::string modelsettingstext(const SimulationSettings& settings);
+
+// A share as a fraction with its decimal where it is one ("3/5 (0.6)"), else
+// to 4 decimals ("0.5251"); whole numbers alone ("1").
+std::string sharetext(double share, const std::optional<Quotient>& exact);
+
+// The rest points, one line each, led by a line that says what they are.
+std::vector<std::string> restpointlines(const SimulationSettings& settings, const RestPoints& rest);
+
+// The expected shares of the strategies in play and the expected members at
+// the path's last turn.
+std::string expectedsharesline(const SimulationSettings& settings, const ExpectedPath& path);
+
+// In one population: the one attracting rest point, when there is exactly one
+// and Hawks are in play, for a reference line at its Hawk share.
+std::optional<RestPoint> hawkreference(const SimulationSettings& settings, const RestPoints& rest);
+
+// "this model's rest point under reproduction 100, death -100: 3/5 Hawks".
+std::string restpointlabel(const SimulationSettings& settings, const RestPoint& point);
+
+}  // namespace tussle

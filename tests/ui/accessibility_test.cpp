@@ -1,0 +1,196 @@
+// What a screen reader learns of the window through Qt's accessibility
+// interfaces: a name for every control that takes the focus, saying what it
+// sets; the summary's values named by their captions; no access keys but two.
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+
+#include "probe.h"
+#include "ui/controltable.h"
+
+namespace {
+
+QAccessibleInterface* face(const frmtussle& window, const char* name) {
+    QWidget* w = window.control(name);
+    if (!w) qFatal("no control %s", name);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+    if (!iface) qFatal("no accessible interface for %s", name);
+    return iface;
+}
+
+QString accessiblename(const frmtussle& window, const char* name) {
+    return face(window, name)->text(QAccessible::Name);
+}
+
+// The summary's value boxes and the captions above them.
+const std::pair<const char*, const char*> valueboxes[] = {
+    {"lblhawkvar", "Total Hawks"},     {"lbldovevar", "Total Doves"},
+    {"lblbullyvar", "Total Bullies"},  {"lblretalvar", "Total Retaliators"},
+    {"lblgrowthvar1", "Pop.1 Growth"}, {"lblgrowthvar2", "Pop. 2 Growth"},
+};
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void focusControlsAreNamedForWhatTheySet_data();
+    void focusControlsAreNamedForWhatTheySet();
+    void namesAreUniqueAndCoverEveryFocusControl();
+    void listsGiveTheirEntryAsValueAndOpenTheirPopup();
+    void summaryValuesAreNamedByTheirCaptions();
+    void onlyTheTwoCommandsHaveAccessKeys();
+};
+
+void AccessibilityTest::focusControlsAreNamedForWhatTheySet_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QAccessible::Role>("role");
+    const auto add = [](const char* control, const char* name, QAccessible::Role role) {
+        QTest::newRow(control) << control << name << role;
+    };
+    add("cmdstart", "Start Simualtion", QAccessible::Button);
+    add("grdresults", "Results", QAccessible::Table);
+    add("cmddefault", "Default", QAccessible::Button);
+    add("Opt1pop", "1 Population", QAccessible::RadioButton);
+    add("Opt2pop", "2 Populations", QAccessible::RadioButton);
+    add("Chkbully", "Bully Strategy", QAccessible::CheckBox);
+    add("Chkretaliate", "Retaliator Strategy", QAccessible::CheckBox);
+    add("cbohawkset1", "Population 1 Hawks", QAccessible::ComboBox);
+    add("cbodoveset1", "Population 1 Doves", QAccessible::ComboBox);
+    add("cbobullyset1", "Population 1 Bullies", QAccessible::ComboBox);
+    add("cboretaliateset1", "Population 1 Retaliators", QAccessible::ComboBox);
+    add("cbohawkset2", "Population 2 Hawks", QAccessible::ComboBox);
+    add("cbodoveset2", "Population 2 Doves", QAccessible::ComboBox);
+    add("cbobullyset2", "Population 2 Bullies", QAccessible::ComboBox);
+    add("cboretaliateset2", "Population 2 Retaliators", QAccessible::ComboBox);
+    add("cbosurviverate", "Reproduction Threshold", QAccessible::ComboBox);
+    add("cbodeath", "Death Threshold", QAccessible::ComboBox);
+    add("cboturns", "# of Turns", QAccessible::ComboBox);
+    add("cbomutate", "Mutation %", QAccessible::ComboBox);
+}
+
+void AccessibilityTest::focusControlsAreNamedForWhatTheySet() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QFETCH(QAccessible::Role, role);
+    frmtussle window;
+    probe::show(window);
+    // Enabled or not: a disabled list keeps its name.
+    probe::click(window, "Opt2pop");
+    probe::click(window, "Chkbully");
+    probe::choose(window, "cbohawkset2", "7");
+    QAccessibleInterface* iface = face(window, qPrintable(control));
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QCOMPARE(iface->role(), role);
+    QVERIFY(iface->state().focusable);
+    probe::click(window, "cmddefault");
+    QCOMPARE(iface->text(QAccessible::Name), name);
+}
+
+void AccessibilityTest::namesAreUniqueAndCoverEveryFocusControl() {
+    frmtussle window;
+    probe::show(window);
+    QStringList focusable;
+    QMap<QString, QString> byname;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus || w->isWindow() || w->window() != &window) continue;
+        const QString control = w->objectName();
+        const QString name = QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        QVERIFY2(!name.isEmpty(), qPrintable(control + " has no accessible name"));
+        QVERIFY2(!byname.contains(name),
+                 qPrintable(control + " and " + byname.value(name) + " share " + name));
+        byname.insert(name, control);
+        focusable.append(control);
+    }
+    for (const auto& [box, caption] : valueboxes) {
+        const QString name = accessiblename(window, box);
+        QVERIFY2(!byname.contains(name), qPrintable(QString::fromLatin1(box) + " shares " + name));
+        byname.insert(name, QString::fromLatin1(box));
+    }
+    // The controls that take the focus are those of the focus order, no others.
+    QStringList order;
+    for (const char* name : tussle::ui::taborder()) order.append(QString::fromLatin1(name));
+    focusable.sort();
+    order.sort();
+    QCOMPARE(focusable, order);
+}
+
+void AccessibilityTest::listsGiveTheirEntryAsValueAndOpenTheirPopup() {
+    frmtussle window;
+    probe::show(window);
+    QAccessibleInterface* turns = face(window, "cboturns");
+    QCOMPARE(turns->text(QAccessible::Value), QStringLiteral("200"));
+    probe::choose(window, "cboturns", "1500");
+    QCOMPARE(turns->text(QAccessible::Value), QStringLiteral("1500"));
+    QCOMPARE(turns->text(QAccessible::Name), QStringLiteral("# of Turns"));
+
+    // The popup list is the one child, with an entry for each of the list's.
+    auto* list = probe::list(window, "cboturns");
+    QCOMPARE(turns->childCount(), 1);
+    QAccessibleInterface* entries = turns->child(0);
+    QVERIFY(entries);
+    QCOMPARE(entries->object(), list->view());
+    QCOMPARE(turns->indexOfChild(entries), 0);
+    QVERIFY(entries->tableInterface());
+    QCOMPARE(entries->tableInterface()->rowCount(), 60);
+
+    QVERIFY(turns->actionInterface());
+    QVERIFY(turns->state().collapsed);
+    turns->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(list->view()->isVisible());
+    QVERIFY(turns->state().expanded);
+    turns->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(!list->view()->isVisible());
+    QCOMPARE(probe::text(window, "cboturns"), QStringLiteral("1500"));
+}
+
+void AccessibilityTest::summaryValuesAreNamedByTheirCaptions() {
+    frmtussle window;
+    probe::show(window);
+    for (const auto& [box, caption] : valueboxes) {
+        QCOMPARE(probe::text(window, box), QString());
+        QCOMPARE(accessiblename(window, box), QString::fromLatin1(caption));
+        QCOMPARE(face(window, box)->text(QAccessible::Value), QString());
+    }
+    probe::click(window, "Opt2pop");
+    probe::click(window, "cmdstart");
+    for (const auto& [box, caption] : valueboxes) {
+        QAccessibleInterface* iface = face(window, box);
+        const QString value = probe::text(window, box);
+        QVERIFY2(value.endsWith(QLatin1Char('%')), qPrintable(box));
+        QCOMPARE(iface->role(), QAccessible::StaticText);
+        QCOMPARE(iface->text(QAccessible::Name), QString::fromLatin1(caption));
+        QCOMPARE(iface->text(QAccessible::Value), value);
+        // Read as text too, which is how a screen reader on Linux reads a value.
+        QAccessibleTextInterface* text = iface->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->characterCount(), value.size());
+        QCOMPARE(text->text(0, text->characterCount()), value);
+        const QRect first = text->characterRect(0);
+        const QRect last = text->characterRect(text->characterCount() - 1);
+        const QRect box_ = window.control(box)->rect().translated(window.control(box)->mapToGlobal(QPoint()));
+        QVERIFY(box_.contains(first) && box_.contains(last) && first.left() < last.left());
+        QCOMPARE(text->offsetAtPoint(last.center()), text->characterCount() - 1);
+    }
+}
+
+void AccessibilityTest::onlyTheTwoCommandsHaveAccessKeys() {
+    frmtussle window;
+    probe::show(window);
+    QStringList keyed;
+    for (const char* name : tussle::ui::taborder()) {
+        QAccessibleInterface* iface = face(window, name);
+        // Qt's table interface answers every kind of text with the table's name.
+        if (iface->role() == QAccessible::Table) continue;
+        const QString key = iface->text(QAccessible::Accelerator);
+        if (!key.isEmpty()) keyed.append(QString::fromLatin1(name) + ' ' + key);
+    }
+    QCOMPARE(keyed, (QStringList{"cmdstart Alt+S", "cmddefault Alt+D"}));
+    for (const QLabel* label : window.findChildren<QLabel*>()) QVERIFY(label->buddy() == nullptr);
+}
+
+QTEST_MAIN(AccessibilityTest)
+#include "accessibility_test.moc"
