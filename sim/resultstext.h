@@ -23,8 +23,9 @@ public:
     TableWriter(ResultsTable& table, const SimulationSettings& settings);
 
     [[gnu::always_inline]] void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        const bool follows = turn == turnshown_ + 1 && turnshown_ >= 1;
+        const bool follows = turn == turnshown_ + 1 && last_ != nullptr;
         ResultsRow& row = follows ? copied(turn) : fresh(turn);
+        last_ = &row;
         if (!samecounts(pop1, shown_[0])) form(row, 0, pop1);
         if (!samecounts(pop2, shown_[1])) form(row, 1, pop2);
         writeturn(row[0], turn, follows);
@@ -32,6 +33,7 @@ public:
 
 private:
     static constexpr Counts nocounts{-1, -1, -1, -1};  // no population has these
+    static constexpr std::uint64_t ones = 0x0101010101010101ULL;
 
     // The cells a population fills: its shares, as (slot, column), and its
     // total's column, -1 for none.
@@ -44,10 +46,10 @@ private:
     // Row `turn`, a copy of the row before it, which the writer wrote a turn
     // ago: its stores are done, so the copy need not wait on them.
     ResultsRow& copied(int turn) {
-        const ResultsRow& before = table_.row(turn - 1);
-        if (turn == table_.rows()) return table_.addrow(before);
+        if (turn == table_.rows()) [[likely]]
+            return table_.addrow(*last_);
         ResultsRow& row = table_.row(turn);
-        row = before;
+        row = *last_;
         return row;
     }
     // Row `turn` emptied, every cell to be formed.
@@ -58,11 +60,13 @@ private:
     // last digit one higher.
     void writeturn(CellText& cell, int turn, bool follows) {
         turnshown_ = turn;
-        const int shift = 8 * static_cast<int>(turn_.length - 1);
-        if (follows && ((turn_.chars >> shift) & 0xFFU) != '9') [[likely]] {
-            turn_.chars += std::uint64_t{1} << shift;
+        if (follows && (turn_.chars & lastdigit_) != nines_) [[likely]] {
+            turn_.chars += lastdigit_ & ones;
         } else if (turn >= 0 && turn < 100000) {
             turn_ = smallwholetext(static_cast<std::uint32_t>(turn));
+            const int shift = 8 * static_cast<int>(turn_.length - 1);
+            lastdigit_ = std::uint64_t{0xFF} << shift;
+            nines_ = std::uint64_t{'9'} << shift;
         } else {
             turnshown_ = -1;  // turn_ holds no text of it
             return writewhole(cell, turn);
@@ -74,7 +78,10 @@ private:
     std::array<Cells, 2> cells_;
     std::array<Counts, 2> shown_{nocounts, nocounts};  // the counts row turnshown_ shows
     ShortText turn_;                                   // the text of turnshown_
-    int turnshown_ = -1;                               // the row written last; -1: none
+    std::uint64_t lastdigit_ = 0;                      // the byte of turn_'s last digit
+    std::uint64_t nines_ = 0;                          // a 9 in that byte
+    int turnshown_ = -1;                               // the turn written last; -1: none
+    ResultsRow* last_ = nullptr;                       // its row
 };
 
 // The six summary texts; growth2 is empty in a one-population run.
