@@ -1,6 +1,7 @@
 // The program's only window: the settings, the payoff matrix, the switches,
 // the two commands, the summary panel and the results grid. The controls are
-// the window's only state; each handler reads them afresh.
+// the window's only state, beside the source its runs take numbers from; each
+// handler reads them afresh.
 #pragma once
 
 #include <QWidget>
