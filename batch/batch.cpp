@@ -30,21 +30,12 @@ void checkwritten(std::ostream& out) {
 }
 
 // A run's summary values and totals as exact quotients, undefined where empty.
-// The fractions were formed from population totals of a few tens of thousands
-// at most, so the fraction times its denominator rounds to the numerator.
-std::array<Quotient, summarynames.size() + totalnames.size()> exactvalues(const RunRecord& r, bool both) {
+std::array<Quotient, summarynames.size() + totalnames.size()> exactvalues(const RunRecord& r) {
     std::array<Quotient, summarynames.size() + totalnames.size()> out{};
-    const auto rebuilt = [](const std::optional<double>& value, long long den) {
-        return value && den != 0 ? Quotient{std::llround(*value * static_cast<double>(den)), den}
-                                 : Quotient{};
-    };
-    const long long total1 = r.totals[0].value_or(0), total2 = r.totals[1].value_or(0);
-    for (std::size_t s = 0; s < strategycount; ++s)
-        out[s] = rebuilt(r.summary[s], total1 + (both ? total2 : 0));
-    out[4] = rebuilt(r.summary[4], total1);
-    out[5] = rebuilt(r.summary[5], total2);
+    const auto summary = summaryvalues(r.summary);
+    for (std::size_t i = 0; i < summary.size(); ++i) out[i] = summary[i].value_or(Quotient{});
     for (std::size_t i = 0; i < r.totals.size(); ++i) {
-        if (r.totals[i]) out[summarynames.size() + i] = {*r.totals[i], 1};
+        if (r.totals[i]) out[summary.size() + i] = {*r.totals[i], 1};
     }
     return out;
 }
@@ -88,7 +79,6 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
             shares.emplace(strategiesinplay(options.settings), options.settings.turns);
 
         std::array<ValueCounts, summarynames.size() + totalnames.size()> columns;
-        const bool both = options.settings.mode == PopulationMode::TwoPopulations;
         std::string text;
         if (options.output == OutputKind::Runs && options.firstrun == 0) text = std::string(runheader) + "\n";
 
@@ -102,7 +92,7 @@ int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err
                         case OutputKind::Runs: appendrunline(text, r); break;
                         case OutputKind::Table: text += r.table; break;
                         case OutputKind::Stats: {
-                            const auto values = exactvalues(r, both);
+                            const auto values = exactvalues(r);
                             for (std::size_t i = 0; i < values.size(); ++i) columns[i].add(values[i]);
                             break;
                         }

@@ -34,9 +34,9 @@ void appendrunline(std::string& out, const RunRecord& record) {
     out += std::to_string(record.run);
     out += ',';
     out += std::to_string(record.seed);
-    for (const auto& value : record.summary) {
+    for (const auto& value : summaryvalues(record.summary)) {
         out += ',';
-        out += numbertext(value);
+        if (value) out += numbertext(value->value());
     }
     for (const auto& total : record.totals) {
         out += ',';

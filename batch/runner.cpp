@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <limits>
@@ -11,38 +10,47 @@
 #include <thread>
 
 #include "batch/csv.h"
+#include "sim/resultstext.h"
 #include "sim/run.h"
 
 namespace tussle::batch {
 
 namespace {
 
-std::optional<double> fraction(long long num, long long den) {
-    if (den == 0) return std::nullopt;
-    return static_cast<double>(num) / static_cast<double>(den);
-}
+// Each turn's share of every strategy in `strategies`, over the populations
+// that take part; NaN where they have no members. Counts change in few turns,
+// so a turn whose counts are those of the turn before copies its shares.
+class ShareRecorder {
+public:
+    ShareRecorder(float* out, const std::vector<Strategy>& strategies, bool both)
+        : out_(out), strategies_(strategies), both_(both) {}
 
-int countof(const PopulationState& p, Strategy s) { return p.count[static_cast<std::size_t>(slot(s))]; }
-
-// Members of a strategy, and all members, over the populations that take part.
-int members(const PopulationState& pop1, const PopulationState& pop2, bool both, Strategy s) {
-    return countof(pop1, s) + (both ? countof(pop2, s) : 0);
-}
-
-int everyone(const PopulationState& pop1, const PopulationState& pop2, bool both) {
-    return total(pop1) + (both ? total(pop2) : 0);
-}
-
-void recordshares(float* out, const PopulationState& pop1, const PopulationState& pop2, bool both,
-                  const std::vector<Strategy>& strategies) {
-    const int all = everyone(pop1, pop2, both);
-    for (std::size_t i = 0; i < strategies.size(); ++i) {
-        out[i] =
-            all == 0
-                ? std::numeric_limits<float>::quiet_NaN()
-                : static_cast<float>(static_cast<double>(members(pop1, pop2, both, strategies[i])) / all);
+    void operator()(int turn, const Counts& pop1, const Counts& pop2) {
+        float* row = out_ + static_cast<std::size_t>(turn - 1) * strategies_.size();
+        if (turn == last_ + 1 && last_ >= 1 && samecounts(pop1, shown1_) && samecounts(pop2, shown2_)) {
+            std::copy_n(row - strategies_.size(), strategies_.size(), row);
+            last_ = turn;
+            return;
+        }
+        last_ = turn;
+        shown1_ = pop1;
+        shown2_ = pop2;
+        const int all = total(pop1) + (both_ ? total(pop2) : 0);
+        for (std::size_t i = 0; i < strategies_.size(); ++i) {
+            const int members = countof(pop1, strategies_[i]) + (both_ ? countof(pop2, strategies_[i]) : 0);
+            row[i] = all == 0 ? std::numeric_limits<float>::quiet_NaN()
+                              : static_cast<float>(static_cast<double>(members) / all);
+        }
     }
-}
+
+private:
+    float* out_;
+    const std::vector<Strategy>& strategies_;
+    bool both_;
+    int last_ = 0;  // the turn recorded last, 0 before the first
+    Counts shown1_{};
+    Counts shown2_{};
+};
 
 // Runs f(i) for i in [0, n) on up to `threads` threads; rethrows the first failure.
 template <class F>
@@ -89,42 +97,41 @@ std::uint64_t runseed(std::uint64_t batchseed, long long run) {
     return mix64(batchseed ^ mix64(static_cast<std::uint64_t>(run)));
 }
 
+std::array<std::optional<Quotient>, 6> summaryvalues(const SummaryNumbers& summary) {
+    std::array<std::optional<Quotient>, 6> values;
+    const auto defined = [](const Quotient& q) { return q.defined() ? std::optional(q) : std::nullopt; };
+    for (std::size_t i = 0; i < summary.share.size(); ++i) values[i] = defined(summary.share[i]);
+    values[4] = defined(summary.growth1);
+    if (summary.growth2) values[5] = defined(*summary.growth2);
+    return values;
+}
+
 RunRecord simulaterun(const SimulationSettings& settings, long long run, std::uint64_t batchseed,
                       bool wanttable, float* shares, const std::vector<Strategy>& strategies) {
     RunRecord record;
     record.run = run;
     record.seed = runseed(batchseed, run);
     const bool both = settings.mode == PopulationMode::TwoPopulations;
-
     SeededRandom random(record.seed);
-    random.reseed();
-    PopulationState pop1 = startpopulation(settings, 1);
-    PopulationState pop2 = startpopulation(settings, 2);
-    ResultsTable table(wanttable ? settings.turns + 1 : 0);
-    for (int turn = 1; turn <= settings.turns; ++turn) {
-        playturn(pop1, pop2, settings, random);
-        if (wanttable) fillrow(table, turn, pop1, pop2, settings);
-        if (shares) {
-            recordshares(shares + static_cast<std::size_t>(turn - 1) * strategies.size(), pop1, pop2, both,
-                         strategies);
-        }
-    }
-    if (wanttable) appendtable(record.table, table);
 
-    // The same quotients as the summary's texts, unrounded; empty where the
-    // text is: a total of 0, and growth2 of a one-population run.
-    const int all = everyone(pop1, pop2, both);
-    for (Strategy s : codeorder) {
-        record.summary[static_cast<std::size_t>(slot(s))] = fraction(members(pop1, pop2, both, s), all);
+    RunOutcome outcome;
+    if (!wanttable && shares == nullptr) {
+        outcome = runturns(settings, random);  // the plain CSV: no per-turn record at all
+    } else {
+        validatesettings(settings);  // before the table is sized from the settings
+        ResultsTable table = wanttable ? ResultsTable::headed(settings.turns + 1) : ResultsTable();
+        TableWriter writer(table, settings);
+        ShareRecorder recorder(shares, strategies, both);
+        outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+            if (wanttable) writer(turn, pop1, pop2);
+            if (shares != nullptr) recorder(turn, pop1, pop2);
+        });
+        if (wanttable) appendtable(record.table, table);
     }
-    const int final1 = total(pop1);
-    record.summary[4] = fraction(final1 - initialtotal(settings, 1), final1);
-    record.totals[0] = final1;
-    if (both) {
-        const int final2 = total(pop2);
-        record.summary[5] = fraction(final2 - initialtotal(settings, 2), final2);
-        record.totals[1] = final2;
-    }
+
+    record.summary = summarynumbers(outcome);
+    record.totals[0] = total(outcome.final[0]);
+    if (both) record.totals[1] = total(outcome.final[1]);
     return record;
 }
 

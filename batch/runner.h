@@ -11,15 +11,14 @@
 
 #include "batch/chartdata.h"
 #include "sim/settings.h"
+#include "sim/summary.h"
 
 namespace tussle::batch {
 
 struct RunRecord {
     long long run = 0;
     std::uint64_t seed = 0;
-    // hawkshare, doveshare, bullyshare, retaliatorshare, growth1, growth2 as
-    // fractions; empty where the run's summary text is empty.
-    std::array<std::optional<double>, 6> summary;
+    SummaryNumbers summary;                    // the run's exact shares and growth figures
     std::array<std::optional<int>, 2> totals;  // final totals; population 2 only with two
     std::string table;                         // the results table as CSV, when asked for
 };
@@ -28,12 +27,16 @@ inline constexpr std::array<const char*, 6> summarynames{"hawkshare",       "dov
                                                          "retaliatorshare", "growth1",   "growth2"};
 inline constexpr std::array<const char*, 2> totalnames{"total1", "total2"};
 
+// The summary's values in the order of summarynames; empty where the window
+// shows nothing: a total of 0, and growth2 of a one-population run.
+std::array<std::optional<Quotient>, 6> summaryvalues(const SummaryNumbers& summary);
+
 // The seed of run `run` of the batch with seed `batchseed`: the same wherever
 // and in whichever piece of a split batch the run is computed.
 std::uint64_t runseed(std::uint64_t batchseed, long long run);
 
-// One run with SeededRandom(runseed(batchseed, run)); the same steps as
-// runsimulation. `shares`, when not null, receives turns x strategies shares
+// One run with SeededRandom(runseed(batchseed, run)) through the engine's turn
+// loop, with the window's table when asked for. `shares`, when not null, receives turns x strategies shares
 // (NaN where the population is empty).
 RunRecord simulaterun(const SimulationSettings& settings, long long run, std::uint64_t batchseed,
                       bool wanttable, float* shares, const std::vector<Strategy>& strategies);

@@ -1,7 +1,9 @@
-// The largest run the window offers, and the re-seed alone for comparison.
+// The largest run the window offers, as the window and as tussle-batch run it,
+// and the parts of a turn for comparison. "s/turn" is the figure to read.
 #include <benchmark/benchmark.h>
 
 #include "sim/run.h"
+#include "sim/summary.h"
 
 namespace {
 
@@ -15,43 +17,49 @@ tussle::SimulationSettings largest() {
     return s;
 }
 
-// As the window runs it: a source re-seeded from the system clock.
-void BM_RunLargestClock(benchmark::State& state) {
+void perturn(benchmark::State& state, int turns) {
+    state.counters["s/turn"] =
+        benchmark::Counter(static_cast<double>(turns),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// As the window runs it: a source re-seeded from the system clock, the full
+// table with its texts and the summary texts.
+void BM_WindowRun(benchmark::State& state) {
     const tussle::SimulationSettings s = largest();
     for (auto _ : state) benchmark::DoNotOptimize(tussle::runsimulation(s));
-    state.SetItemsProcessed(state.iterations() * s.turns);
+    perturn(state, s.turns);
 }
-BENCHMARK(BM_RunLargestClock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowRun)->Unit(benchmark::kMicrosecond);
 
-void BM_RunLargestSeeded(benchmark::State& state) {
+// The same with a seeded source.
+void BM_TableRunSeeded(benchmark::State& state) {
     const tussle::SimulationSettings s = largest();
     tussle::SeededRandom random(1);
     for (auto _ : state) benchmark::DoNotOptimize(tussle::runsimulation(s, random));
-    state.SetItemsProcessed(state.iterations() * s.turns);
+    perturn(state, s.turns);
 }
-BENCHMARK(BM_RunLargestSeeded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TableRunSeeded)->Unit(benchmark::kMicrosecond);
 
-// The turns without the table: the rules alone.
-void BM_TurnsOnlySeeded(benchmark::State& state) {
+// As tussle-batch runs it for its plain CSV: a fresh seeded source per run, no
+// per-turn record, the summary's numbers.
+void BM_BatchRun(benchmark::State& state) {
     const tussle::SimulationSettings s = largest();
-    tussle::SeededRandom random(1);
+    std::uint64_t seed = 1;
     for (auto _ : state) {
-        tussle::PopulationState pop1 = tussle::startpopulation(s, 1);
-        tussle::PopulationState pop2 = tussle::startpopulation(s, 2);
-        for (int turn = 1; turn <= s.turns; ++turn) tussle::playturn(pop1, pop2, s, random);
-        benchmark::DoNotOptimize(pop1);
-        benchmark::DoNotOptimize(pop2);
+        tussle::SeededRandom random(seed++);
+        benchmark::DoNotOptimize(tussle::summarynumbers(tussle::runturns(s, random)));
     }
-    state.SetItemsProcessed(state.iterations() * s.turns);
+    perturn(state, s.turns);
 }
-BENCHMARK(BM_TurnsOnlySeeded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BatchRun)->Unit(benchmark::kMicrosecond);
 
 // One re-seed, taken once per turn: 3000 of these are what a run spends on it.
 void BM_ReseedClock(benchmark::State& state) {
     tussle::ClockRandom random;
     for (auto _ : state) {
         random.reseed();
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(random);
     }
 }
 BENCHMARK(BM_ReseedClock);
@@ -60,7 +68,7 @@ void BM_ReseedSeeded(benchmark::State& state) {
     tussle::SeededRandom random(1);
     for (auto _ : state) {
         random.reseed();
-        benchmark::ClobberMemory();
+        benchmark::DoNotOptimize(random);
     }
 }
 BENCHMARK(BM_ReseedSeeded);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace tussle {
@@ -20,6 +21,21 @@ public:
         const std::size_t n = std::min(text.size(), capacity);
         std::copy_n(text.data(), n, text_.data());
         length_ = static_cast<std::uint8_t>(n);
+    }
+
+    // From a buffer of at least capacity characters: a copy of fixed size,
+    // cheaper than one of the text's own length.
+    template <std::size_t size>
+    void assign(const char (&buffer)[size], std::size_t length) {
+        static_assert(size >= capacity);
+        std::copy_n(buffer, capacity, text_.data());
+        length_ = static_cast<std::uint8_t>(std::min(length, capacity));
+    }
+    // A text of up to eight characters held in one word, first character in
+    // the lowest byte.
+    void assign(std::uint64_t chars, std::size_t length) {
+        std::memcpy(text_.data(), &chars, sizeof chars);
+        length_ = static_cast<std::uint8_t>(std::min(length, sizeof chars));
     }
 
 private:

@@ -2,12 +2,6 @@
 
 namespace tussle {
 
-std::int16_t total(const Counts& count) {
-    std::int16_t sum = 0;
-    for (std::int16_t c : count) sum = static_cast<std::int16_t>(sum + c);
-    return sum;
-}
-
 PopulationState startpopulation(const SimulationSettings& settings, int population) {
     PopulationState p;
     const auto& initial = settings.initialcount.at(static_cast<std::size_t>(population - 1));

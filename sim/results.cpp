@@ -5,26 +5,37 @@
 
 namespace tussle {
 
-ResultsTable::ResultsTable(int rows)
-    : rows_(std::max(rows, 0)), cells_(static_cast<std::size_t>(rows_) * resultscolumns) {
-    if (rows_ == 0) return;
+void ResultsTable::nocell(int row, int column) {
+    throw std::out_of_range("ResultsTable: no cell at row " + std::to_string(row) + ", column " +
+                            std::to_string(column));
+}
+
+ResultsTable::ResultsTable(int rows) : rows_(static_cast<std::size_t>(std::max(rows, 0))) {
+    if (rows_.empty()) return;
     for (int c = 0; c < resultscolumns; ++c) setcell(0, c, resultsheaders[static_cast<std::size_t>(c)]);
 }
 
-const CellText& ResultsTable::at(int row, int column) const {
-    if (row < 0 || row >= rows_ || column < 0 || column >= resultscolumns) {
-        throw std::out_of_range("ResultsTable: no cell at row " + std::to_string(row) + ", column " +
-                                std::to_string(column));
-    }
-    return cells_[static_cast<std::size_t>(row) * resultscolumns + static_cast<std::size_t>(column)];
+ResultsTable ResultsTable::headed(int rows) {
+    ResultsTable table;
+    table.rows_.reserve(static_cast<std::size_t>(std::max(rows, 1)));
+    table.rows_.emplace_back();
+    for (int c = 0; c < resultscolumns; ++c) table.setcell(0, c, resultsheaders[static_cast<std::size_t>(c)]);
+    return table;
 }
 
-CellText& ResultsTable::at(int row, int column) {
-    return const_cast<CellText&>(static_cast<const ResultsTable&>(*this).at(row, column));
+const CellText& ResultsTable::at(int row, int column) const {
+    if (row < 0 || row >= rows() || column < 0 || column >= resultscolumns) nocell(row, column);
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
 }
 
 std::string_view ResultsTable::cell(int row, int column) const { return at(row, column).view(); }
 
-void ResultsTable::setcell(int row, int column, std::string_view text) { at(row, column).assign(text); }
+void ResultsTable::setcell(int row, int column, std::string_view text) {
+    const_cast<CellText&>(at(row, column)).assign(text);
+}
+
+void ResultsTable::setrows(int rows) { rows_.resize(static_cast<std::size_t>(std::max(rows, 0))); }
+
+void ResultsTable::clear() { std::fill(rows_.begin(), rows_.end(), ResultsRow{}); }
 
 }  // namespace tussle

@@ -1,8 +1,15 @@
 #include "sim/textform.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace tussle {
+
+constexpr std::array<std::uint64_t, sharehundredths + 1> sharetexts = [] {
+    std::array<std::uint64_t, sharehundredths + 1> texts{};
+    for (std::uint32_t h = 0; h <= sharehundredths; ++h) texts[h] = hundredthstext(h).chars;
+    return texts;
+}();
 
 std::size_t writewhole(char* out, long long value) {
     const auto result = std::to_chars(out, out + textroom - 1, value);
@@ -18,16 +25,6 @@ __extension__ typedef unsigned __int128 widenumber;
 unsigned long long magnitudeof(long long v) {
     // In unsigned arithmetic, so even the most negative value has one.
     return v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
-}
-
-// magnitude * 10000 / divisor, rounded half away from zero.
-template <class Number>
-Number roundedhundredths(unsigned long long magnitude, unsigned long long divisor) {
-    const Number scaled = static_cast<Number>(magnitude) * 10000U;
-    Number hundredths = scaled / divisor;
-    // The remainder is below divisor <= 2^63, so twice it still fits.
-    if (2 * static_cast<unsigned long long>(scaled % divisor) >= divisor) ++hundredths;
-    return hundredths;
 }
 
 char* writewholepercent(char* p, unsigned long long whole) {
@@ -62,7 +59,7 @@ std::size_t writehundredths(char* out, bool negative, Number hundredths) {
 
 }  // namespace
 
-std::size_t writepercent(char* out, long long num, long long den) {
+std::size_t detail::writewidepercent(char* out, long long num, long long den) {
     if (den == 0) {
         out[0] = '\0';
         return 0;
@@ -70,11 +67,11 @@ std::size_t writepercent(char* out, long long num, long long den) {
     const bool negative = (num < 0) != (den < 0);
     const unsigned long long magnitude = magnitudeof(num);
     const unsigned long long divisor = magnitudeof(den);
-    // Every share and growth of a run takes the 64-bit path; 128 bits only for the rest.
     if (magnitude <= ~0ULL / 10000U) {
-        return writehundredths(out, negative, roundedhundredths<unsigned long long>(magnitude, divisor));
+        return writehundredths(out, negative,
+                               detail::roundedhundredths<unsigned long long>(magnitude, divisor));
     }
-    return writehundredths(out, negative, roundedhundredths<widenumber>(magnitude, divisor));
+    return writehundredths(out, negative, detail::roundedhundredths<widenumber>(magnitude, divisor));
 }
 
 std::string percenttext(long long num, long long den) {

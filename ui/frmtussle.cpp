@@ -72,7 +72,7 @@ QComboBox* makelist(QWidget* parent) {
 
 QTableView* makegrid(const QWidget& window, QWidget* parent) {
     auto* grid = new QTableView(parent);
-    auto* model = new ResultsModel(static_cast<int>(gridcolumns().size()), grid);
+    auto* model = new ResultsModel(grid);
     model->setgridrows(2);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

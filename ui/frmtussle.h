@@ -1,9 +1,13 @@
 // The program's only window: the settings, the payoff matrix, the switches,
 // the two commands, the summary panel and the results grid. The controls are
-// the window's only state; each handler reads them afresh.
+// the window's only state, beside the source its runs take numbers from; each
+// handler reads them afresh.
 #pragma once
 
 #include <QWidget>
+#include <memory>
+
+#include "sim/random.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +26,10 @@ class frmtussle : public QWidget {
     Q_OBJECT
 public:
     explicit frmtussle(QWidget* parent = nullptr);
+    // Runs take their numbers from `random` instead of a source re-seeded from
+    // the clock; a null source is the clock.
+    explicit frmtussle(std::unique_ptr<tussle::RandomSource> random, QWidget* parent = nullptr);
+    ~frmtussle() override;
 
     // A control by its name; nullptr if there is none of that name and type.
     template <class T = QWidget>
@@ -53,4 +61,6 @@ private:
     void createcontrols();
     void connecthandlers();
     void selectentry(const char* list, const QString& text) const;
+
+    std::unique_ptr<tussle::RandomSource> random_;  // null: the clock
 };

@@ -4,10 +4,10 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <cmath>
+#include <utility>
 
 #include "sim/run.h"
 #include "ui/frmtussle.h"
-#include "ui/gridcolumns.h"
 #include "ui/resultsmodel.h"
 
 using namespace tussle::ui;
@@ -35,9 +35,13 @@ double number(const QComboBox* list) { return list->currentText().toDouble(); }
 
 int wholenumber(const QComboBox* list) { return static_cast<int>(std::lround(number(list))); }
 
-QLatin1String latin1(std::string_view text) { return {text.data(), static_cast<qsizetype>(text.size())}; }
-
 }  // namespace
+
+frmtussle::frmtussle(std::unique_ptr<tussle::RandomSource> random, QWidget* parent) : frmtussle(parent) {
+    random_ = std::move(random);
+}
+
+frmtussle::~frmtussle() = default;
 
 tussle::SimulationSettings frmtussle::readsettings() const {
     tussle::SimulationSettings settings;
@@ -65,23 +69,13 @@ void frmtussle::clearresults() {
 void frmtussle::cmdstart_Click() {
     const tussle::SimulationSettings settings = readsettings();
     clearresults();
-    ResultsModel* model = resultsmodel();
-    model->setgridrows(settings.turns + 1);
 
-    const tussle::RunResult result = tussle::runsimulation(settings);
+    tussle::RunResult result =
+        random_ ? tussle::runsimulation(settings, *random_) : tussle::runsimulation(settings);
 
-    {
-        // The window is not redrawn before the handler ends, so the view hears of
-        // the new rows once, not cell by cell.
-        const ResultsModel::Fill fill(*model);
-        const auto columns = writtencolumns(settings.mode);
-        for (int turn = 1; turn <= settings.turns; ++turn) {
-            for (const WrittenColumn& column : columns) {
-                if (written(column, settings))
-                    model->setcell(turn, column.column, latin1(result.table.cell(turn, column.column)));
-            }
-        }
-    }
+    // The run's table holds exactly the cells the grid writes for the mode and
+    // the switches, in turns plus one rows: the grid takes it as it is.
+    resultsmodel()->showtable(std::move(result.table));
     gridheaders();
 
     for (const SummaryLabel& entry : summarylabels) control<QLabel>(entry.label)->clear();

@@ -1,9 +1,8 @@
-// The columns of the results grid and which of them a run writes.
+// The columns of the results grid; which cells a run fills is the results
+// table's own.
 #pragma once
 
 #include <span>
-
-#include "sim/settings.h"
 
 namespace tussle::ui {
 
@@ -13,18 +12,5 @@ struct GridColumn {
 
 // Columns 0 to 10.
 std::span<const GridColumn> gridcolumns();
-
-// When a turn's cell of a column is written.
-enum class WrittenWhen { Always, BullyOn, RetaliatorOn };
-
-struct WrittenColumn {
-    int column;
-    WrittenWhen when;
-};
-
-// The cells of a turn's row that a run writes, in writing order, for a mode.
-std::span<const WrittenColumn> writtencolumns(PopulationMode mode);
-
-bool written(const WrittenColumn& column, const SimulationSettings& settings);
 
 }  // namespace tussle::ui

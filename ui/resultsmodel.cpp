@@ -1,56 +1,33 @@
 #include "ui/resultsmodel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tussle::ui {
 
-ResultsModel::ResultsModel(int columns, QObject* parent)
-    : QAbstractTableModel(parent), columns_(columns), cells_(static_cast<std::size_t>(columns)) {}
+ResultsModel::ResultsModel(QObject* parent) : QAbstractTableModel(parent), table_(1) { table_.clear(); }
 
-CellText& ResultsModel::at(int row, int column) {
-    Q_ASSERT(row >= 0 && row < gridrows_ && column >= 0 && column < columns_);
-    return cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(column)];
-}
-
-const CellText& ResultsModel::at(int row, int column) const {
-    return const_cast<ResultsModel*>(this)->at(row, column);
+bool ResultsModel::ingrid(int row, int column) const {
+    return row >= 0 && row < table_.rows() && column >= 0 && column < resultscolumns;
 }
 
 void ResultsModel::setgridrows(int rows) {
     rows = std::max(rows, 1);
-    if (rows == gridrows_) return;
+    if (rows == table_.rows()) return;
     beginResetModel();
-    gridrows_ = rows;
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns_));
+    table_.setrows(rows);
     endResetModel();
 }
 
 void ResultsModel::clearcells() {
-    std::fill(cells_.begin(), cells_.end(), CellText{});
-    emit headerDataChanged(Qt::Horizontal, 0, columns_ - 1);
-    if (gridrows_ > 1) emit dataChanged(index(0, 0), index(gridrows_ - 2, columns_ - 1));
+    table_.clear();
+    emit headerDataChanged(Qt::Horizontal, 0, resultscolumns - 1);
+    if (table_.rows() > 1) emit dataChanged(index(0, 0), index(table_.rows() - 2, resultscolumns - 1));
 }
 
 void ResultsModel::setcell(int row, int column, QLatin1String text) {
-    if (row < 0 || row >= gridrows_ || column < 0 || column >= columns_) return;
-    at(row, column).assign({text.data(), static_cast<std::size_t>(text.size())});
-    tellchanged(row, column);
-}
-
-void ResultsModel::tellchanged(int row, int column) {
-    if (filling_) {
-        if (changedtop_ > changedbottom_) {
-            changedtop_ = changedbottom_ = row;
-            changedleft_ = changedright_ = column;
-            return;
-        }
-        changedtop_ = std::min(changedtop_, row);
-        changedbottom_ = std::max(changedbottom_, row);
-        changedleft_ = std::min(changedleft_, column);
-        changedright_ = std::max(changedright_, column);
-        return;
-    }
+    if (!ingrid(row, column)) return;
+    table_.setcell(row, column, {text.data(), static_cast<std::size_t>(text.size())});
     if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, column, column);
     } else {
@@ -59,34 +36,26 @@ void ResultsModel::tellchanged(int row, int column) {
     }
 }
 
-ResultsModel::Fill::Fill(ResultsModel& model) : model_(model) {
-    Q_ASSERT(!model.filling_);
-    model.filling_ = true;
-    model.changedtop_ = 0;
-    model.changedbottom_ = -1;
-}
-
-ResultsModel::Fill::~Fill() { model_.endfill(); }
-
-void ResultsModel::endfill() {
-    filling_ = false;
-    if (changedtop_ > changedbottom_) return;
-    if (changedtop_ == 0) emit headerDataChanged(Qt::Horizontal, changedleft_, changedright_);
-    const int top = std::max(changedtop_, 1);
-    if (top <= changedbottom_)
-        emit dataChanged(index(top - 1, changedleft_), index(changedbottom_ - 1, changedright_),
-                         {Qt::DisplayRole});
+void ResultsModel::showtable(ResultsTable table) {
+    beginResetModel();
+    table_ = std::move(table);
+    if (table_.rows() < 1) table_.setrows(1);
+    endResetModel();
 }
 
 QString ResultsModel::cell(int row, int column) const {
-    if (row < 0 || row >= gridrows_ || column < 0 || column >= columns_) return {};
-    const std::string_view text = at(row, column).view();
+    if (!ingrid(row, column)) return {};
+    const std::string_view text = table_.cell(row, column);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int ResultsModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : gridrows_ - 1; }
+int ResultsModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : table_.rows() - 1;
+}
 
-int ResultsModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : columns_; }
+int ResultsModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : resultscolumns;
+}
 
 QVariant ResultsModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || role != Qt::DisplayRole) return {};

@@ -11,9 +11,9 @@
 
 namespace {
 
-using tussle::testing::Outcome;
+using tussle::programrun::Outcome;
 
-Outcome run(const QStringList& args) { return tussle::testing::runprogram(args); }
+Outcome run(const QStringList& args) { return tussle::programrun::runprogram(args); }
 
 TEST(Program, BadInputExitsWithCodeTwoAndWritesNothing) {
     QTemporaryDir folder;

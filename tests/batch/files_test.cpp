@@ -18,10 +18,10 @@
 
 namespace {
 
-using tussle::testing::oneline;
-using tussle::testing::Outcome;
-using tussle::testing::runprogram;
-using tussle::testing::runscript;
+using tussle::programrun::oneline;
+using tussle::programrun::Outcome;
+using tussle::programrun::runprogram;
+using tussle::programrun::runscript;
 
 QString readall(const QString& file) {
     QFile f(file);

@@ -8,7 +8,7 @@
 
 #include <string>
 
-namespace tussle::testing {
+namespace tussle::programrun {
 
 struct Outcome {
     int exitcode = -1;
@@ -42,4 +42,4 @@ inline Outcome runscript(const QString& script, const QStringList& wrapper = {})
 // Whether the error text is exactly one line.
 inline bool oneline(const std::string& err) { return !err.empty() && err.find('\n') == err.size() - 1; }
 
-}  // namespace tussle::testing
+}  // namespace tussle::programrun

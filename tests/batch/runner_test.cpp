@@ -10,6 +10,7 @@
 #include "batch/csv.h"
 #include "batch/runner.h"
 #include "batch/theory.h"
+#include "sim/resultstext.h"
 #include "sim/run.h"
 
 namespace tussle::batch {
@@ -96,8 +97,9 @@ TEST(Runner, TableOfOneRunIsTheEnginesTable) {
     }
 }
 
-// Every summary fraction, shown as the engine shows it, gives the engine's text.
-TEST(Runner, SummaryFractionsAgreeWithTheEnginesTexts) {
+// A run's summary numbers are the engine's for the same seed: formed into text
+// they give the window's texts, and a value is empty exactly where its text is.
+TEST(Runner, SummaryNumbersAreTheEnginesRun) {
     const ParseResult parsed = parseoptions(busy);
     ASSERT_TRUE(parsed.options);
     const SimulationSettings& s = parsed.options->settings;
@@ -105,20 +107,49 @@ TEST(Runner, SummaryFractionsAgreeWithTheEnginesTexts) {
         const RunRecord r = simulaterun(s, run, 77, false, nullptr, {});
         SeededRandom random(r.seed);
         const RunSummary engine = runsimulation(s, random).summary;
-        const std::string* texts[] = {&engine.hawkshare,       &engine.doveshare, &engine.bullyshare,
-                                      &engine.retaliatorshare, &engine.growth1,   &engine.growth2};
-        for (std::size_t i = 0; i < 6; ++i) {
-            ASSERT_EQ(r.summary[i].has_value(), !texts[i]->empty()) << i;
-            const double percent = std::round(*r.summary[i] * 10000) / 100;
-            char buffer[32];
-            std::snprintf(buffer, sizeof buffer, "%.2f%%", percent);
-            EXPECT_EQ(buffer, *texts[i]) << "run " << run << " value " << i;
+        const RunSummary texts = summarytexts(r.summary);
+        const std::string* expected[] = {&engine.hawkshare,       &engine.doveshare, &engine.bullyshare,
+                                         &engine.retaliatorshare, &engine.growth1,   &engine.growth2};
+        const std::string* got[] = {&texts.hawkshare,       &texts.doveshare, &texts.bullyshare,
+                                    &texts.retaliatorshare, &texts.growth1,   &texts.growth2};
+        const auto values = summaryvalues(r.summary);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            EXPECT_EQ(*got[i], *expected[i]) << "run " << run << " value " << i;
+            EXPECT_EQ(values[i].has_value(), !expected[i]->empty()) << "run " << run << " value " << i;
         }
     }
     const ParseResult one = parseoptions({});
     const RunRecord r = simulaterun(one.options->settings, 0, 1, false, nullptr, {});
-    EXPECT_FALSE(r.summary[5].has_value());
+    EXPECT_FALSE(summaryvalues(r.summary)[5].has_value());
     EXPECT_FALSE(r.totals[1].has_value());
+}
+
+// The per-turn shares a chart reads are the counts of the engine's run after
+// each turn, also where they are copied from the turn before.
+TEST(Runner, PerTurnSharesAreTheEnginesCounts) {
+    const std::vector<std::string> onepopulation{
+        "--bully", "--bullies1", "20", "--mutation", "1", "--turns", "300", "--reproduction", "50"};
+    for (const auto& args : {busy, onepopulation}) {
+        const ParseResult parsed = parseoptions(args);
+        ASSERT_TRUE(parsed.options) << parsed.err;
+        const SimulationSettings& s = parsed.options->settings;
+        const bool both = s.mode == PopulationMode::TwoPopulations;
+        const std::vector<Strategy> strategies(codeorder.begin(), codeorder.end());
+        std::vector<float> shares(static_cast<std::size_t>(s.turns) * strategies.size());
+        const RunRecord r = simulaterun(s, 3, 77, false, shares.data(), strategies);
+
+        SeededRandom random(r.seed);
+        std::size_t at = 0;
+        runturns(s, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+            const int all = total(pop1) + (both ? total(pop2) : 0);
+            for (const Strategy strategy : strategies) {
+                const int members = countof(pop1, strategy) + (both ? countof(pop2, strategy) : 0);
+                EXPECT_EQ(shares[at++], static_cast<float>(static_cast<double>(members) / all))
+                    << "turn " << turn << " " << strategyname(strategy);
+            }
+        });
+        EXPECT_EQ(at, shares.size());
+    }
 }
 
 TEST(Runner, DefaultLinesHoldFractionsAndTotals) {

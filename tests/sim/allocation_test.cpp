@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <new>
 
+#include "sim/resultstext.h"
 #include "sim/run.h"
+#include "sim/summary.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TUSSLE_COUNTING_NEW 0
@@ -68,15 +70,15 @@ TEST_F(Allocation, TurnsAndRowsAllocateNothing) {
     for (PopulationMode mode : {PopulationMode::OnePopulation, PopulationMode::TwoPopulations}) {
         SimulationSettings s = largestrun(3000);
         s.mode = mode;
-        SeededRandom random(3);
         ResultsTable table(s.turns + 1);
-        PopulationState pop1 = startpopulation(s, 1);
-        PopulationState pop2 = startpopulation(s, 2);
+        TableWriter writer(table, s);
+        SeededRandom seeded(3);
+        ClockRandom clock;
         const Count c = counted([&] {
-            for (int turn = 1; turn <= s.turns; ++turn) {
-                playturn(pop1, pop2, s, random);
-                fillrow(table, turn, pop1, pop2, s);
-            }
+            runturns(s, seeded, writer);
+            runturns(s, clock, writer);
+            // As tussle-batch runs it: no per-turn record, the summary's numbers.
+            summarynumbers(runturns(s, seeded));
         });
         EXPECT_EQ(c.allocations, 0u);
     }

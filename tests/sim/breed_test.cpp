@@ -13,7 +13,7 @@ namespace tussle {
 namespace {
 
 using S = Strategy;
-using testing::ScriptedRandom;
+using scripted::ScriptedRandom;
 
 float below(float x) { return std::nextafter(x, 0.0f); }
 

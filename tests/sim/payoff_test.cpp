@@ -12,15 +12,26 @@ using S = Strategy;
 
 constexpr Pools start{5, 10, 15, 20};  // pools are added to, never overwritten
 
-TEST(PayoffTable, OwnPayoffDependsOnlyOnOwnAndOpponentStrategy) {
-    // Own payoff against Hawk, Dove, Bully, Retaliator, for each own strategy.
-    const int own[4][4] = {{-25, 50, 50, -25}, {0, 15, 0, 15}, {0, 50, 25, 0}, {-25, 15, 50, 15}};
+// The game is symmetric: a player's payoff depends only on its own strategy
+// and its opponent's, not on whether it is the row or the column player.
+TEST(PayoffTable, RowAndColumnPayoffsAreMirrored) {
     for (Strategy a : codeorder) {
         for (Strategy b : codeorder) {
-            const int i = slot(a);
-            const int j = slot(b);
-            EXPECT_EQ(payoff(a, b).row, own[i][j]) << strategyname(a) << " v " << strategyname(b);
-            EXPECT_EQ(payoff(b, a).column, own[i][j]) << strategyname(b) << " v " << strategyname(a);
+            EXPECT_EQ(payoff(a, b).row, payoff(b, a).column) << strategyname(a) << " v " << strategyname(b);
+        }
+    }
+}
+
+// The bounds the pool ranges rest on: a gain of at most 50, a loss of at most
+// 25, all multiples of 5.
+TEST(PayoffTable, PayoffsWithinTheirBounds) {
+    for (Strategy a : codeorder) {
+        for (Strategy b : codeorder) {
+            for (const int p : {payoff(a, b).row, payoff(a, b).column}) {
+                EXPECT_LE(p, 50);
+                EXPECT_GE(p, -25);
+                EXPECT_EQ(p % 5, 0);
+            }
         }
     }
 }

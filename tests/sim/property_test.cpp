@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "sim/resultstext.h"
 #include "sim/run.h"
 
 namespace tussle {
@@ -115,22 +116,24 @@ TEST(Property, InvariantsHoldAfterEveryTurn) {
         const bool allcells = s.bullyon && s.retaliatoron;
 
         SeededRandom random(static_cast<std::uint64_t>(run));
-        random.reseed();
-        PopulationState pop1 = startpopulation(s, 1);
-        PopulationState pop2 = startpopulation(s, 2);
+        // Every row formed afresh, by a writer that has seen no row before it.
         ResultsTable table(s.turns + 1);
-        for (int turn = 1; turn <= s.turns; ++turn) {
-            playturn(pop1, pop2, s, random);
-            fillrow(table, turn, pop1, pop2, s);
+        int turns = 0;
+        runturns(s, random, [&](int turn, const PopulationState& pop1, const PopulationState& pop2) {
+            if (::testing::Test::HasFatalFailure()) return;
+            ASSERT_EQ(turn, ++turns);
+            TableWriter(table, s)(turn, pop1.count, pop2.count);
             checkpopulation(pop1, s, turn, initialtotal(s, 1), both ? 2 : 4);
             if (both) checkpopulation(pop2, s, turn, initialtotal(s, 2), 2);
             if (!both || allcells) checkshares(table, turn, 1, pop1);
             if (both && allcells) checkshares(table, turn, 5, pop2);
             ASSERT_EQ(table.cell(turn, 9), std::to_string(total(pop1)));
-            if (::testing::Test::HasFatalFailure()) return;
-        }
+        });
+        if (::testing::Test::HasFatalFailure()) return;
+        ASSERT_EQ(turns, s.turns);
 
-        // The run itself takes the same steps.
+        // The run's own table, which forms a population's cells only when its
+        // counts change, gives the same rows.
         if (run % 10 == 0) {
             SeededRandom again(static_cast<std::uint64_t>(run));
             const RunResult result = runsimulation(s, again);

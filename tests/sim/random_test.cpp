@@ -42,9 +42,12 @@ std::vector<float> take(Source& random, int n) {
 
 // A clock far coarser than the turns: every reading is the same. Each re-seed
 // must still start a sequence of its own.
+int readings = 0;
+std::uint64_t now = 0;
+
 TEST(ClockRandom, ConstantClockStillGivesNewNumbersAfterEachReseed) {
-    int readings = 0;
-    ClockRandom random([&readings]() -> std::uint64_t {
+    readings = 0;
+    ClockRandom random([]() -> std::uint64_t {
         ++readings;
         return 1234567890;
     });
@@ -59,9 +62,9 @@ TEST(ClockRandom, ConstantClockStillGivesNewNumbersAfterEachReseed) {
 }
 
 TEST(ClockRandom, ReadingEntersTheState) {
-    std::uint64_t now = 5;
-    ClockRandom a([&now] { return now; });
-    ClockRandom b([&now] { return now; });
+    now = 5;
+    ClockRandom a([] { return now; });
+    ClockRandom b([] { return now; });
     a.reseed();
     now = 6;
     b.reseed();

@@ -11,7 +11,7 @@
 namespace tussle {
 namespace {
 
-using testing::ScriptedRandom;
+using scripted::ScriptedRandom;
 
 SimulationSettings settingsof(PopulationMode mode, InitialCounts initial, int turns = 50) {
     SimulationSettings s;

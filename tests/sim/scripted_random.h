@@ -11,7 +11,7 @@
 
 #include "sim/random.h"
 
-namespace tussle::testing {
+namespace tussle::scripted {
 
 class ScriptedRandom final : public RandomSource {
 public:
@@ -48,4 +48,4 @@ private:
     int reseeds_ = 0;
 };
 
-}  // namespace tussle::testing
+}  // namespace tussle::scripted

@@ -111,7 +111,7 @@ TEST_P(Refused, NamesFieldValueAndAllowedValues) {
 TEST_P(Refused, RunRefusesBeforeTheFirstTurn) {
     SimulationSettings s;
     GetParam().change(s);
-    testing::ScriptedRandom random;
+    scripted::ScriptedRandom random;
     EXPECT_THROW(runsimulation(s, random), std::invalid_argument);
     EXPECT_EQ(random.reseeds(), 0);
     EXPECT_EQ(random.taken(), 0u);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "sim/resultstext.h"
 #include "sim/run.h"
 
 namespace tussle {
@@ -24,7 +25,8 @@ TEST_P(Summary, FormsSharesAndGrowth) {
     SimulationSettings s;
     s.mode = c.mode;
     s.initialcount = c.initial;
-    const RunSummary got = formsummary(PopulationState{c.final1, {}}, PopulationState{c.final2, {}}, s);
+    const RunOutcome outcome{c.mode, {initialtotal(s, 1), initialtotal(s, 2)}, {c.final1, c.final2}};
+    const RunSummary got = summarytexts(summarynumbers(outcome));
     EXPECT_EQ(got.hawkshare, c.expected.hawkshare);
     EXPECT_EQ(got.doveshare, c.expected.doveshare);
     EXPECT_EQ(got.bullyshare, c.expected.bullyshare);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sim/resultstext.h"
 #include "sim/run.h"
 
 namespace tussle {
@@ -40,10 +42,11 @@ TEST(ResultsTable, CellsKeepTheirTextAndRefuseOutsideTheTable) {
     EXPECT_THROW(table.cell(2, 0), std::out_of_range);
     EXPECT_THROW(table.cell(0, 11), std::out_of_range);
     EXPECT_THROW(table.setcell(-1, 0, "x"), std::out_of_range);
+    EXPECT_THROW(table.row(2), std::out_of_range);
     EXPECT_EQ(ResultsTable().rows(), 0);
 }
 
-// --- fillrow: texts and which cells, per mode and switch ----------------------
+// --- TableWriter: texts and which cells, per mode and switch -----------------
 
 struct RowCase {
     const char* name;
@@ -55,16 +58,16 @@ struct RowCase {
     Row row;
 };
 
-class FillRow : public ::testing::TestWithParam<RowCase> {};
+class WriteRow : public ::testing::TestWithParam<RowCase> {};
 
-TEST_P(FillRow, FillsTheModesCells) {
+TEST_P(WriteRow, FillsTheModesCells) {
     const RowCase& c = GetParam();
     SimulationSettings s;
     s.mode = c.mode;
     s.bullyon = c.bullyon;
     s.retaliatoron = c.retaliatoron;
     ResultsTable table(8);
-    fillrow(table, 7, PopulationState{c.count1, {}}, PopulationState{c.count2, {}}, s);
+    TableWriter(table, s)(7, c.count1, c.count2);
     EXPECT_EQ(rowof(table, 7), c.row);
     EXPECT_EQ(rowof(table, 6), Row(11, "")) << "other rows untouched";
 }
@@ -77,7 +80,7 @@ constexpr Counts thirds{1, 1, 1, 0};  // 33.33% each of 3
 constexpr Counts empty{0, 0, 0, 0};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FillRow,
+    Cases, WriteRow,
     ::testing::Values(
         // One population: 0, 1, 2, 3, 4 and 9 whatever the switches say.
         RowCase{"OnePopSwitchesOff",
@@ -154,6 +157,32 @@ INSTANTIATE_TEST_SUITE_P(
                 empty,
                 {"7", "", "", "", "", "", "", "", "", "0", "0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A writer forms a population's cells again only when its counts change: every
+// row must still read as if formed afresh, whichever population changed.
+TEST(TableWriter, RowsAfterChangesReadAsIfFormedAfresh) {
+    const std::vector<std::pair<Counts, Counts>> turns{
+        {mixed1, mixed2}, {mixed1, mixed2}, {mixed1, thirds}, {thirds, thirds}, {thirds, empty},
+        {empty, empty},   {mixed1, empty},  {mixed1, mixed2}, {mixed2, mixed1}, {mixed2, mixed1},
+    };
+    for (const PopulationMode mode : {one, two}) {
+        for (const bool switches : {false, true}) {
+            SimulationSettings s;
+            s.mode = mode;
+            s.bullyon = s.retaliatoron = switches;
+            ResultsTable run(static_cast<int>(turns.size()) + 1);
+            TableWriter writer(run, s);
+            for (std::size_t t = 0; t < turns.size(); ++t) {
+                const int turn = static_cast<int>(t) + 1;
+                writer(turn, turns[t].first, turns[t].second);
+                ResultsTable fresh(turn + 1);
+                TableWriter(fresh, s)(turn, turns[t].first, turns[t].second);
+                EXPECT_EQ(rowof(run, turn), rowof(fresh, turn))
+                    << "turn " << turn << " switches " << switches;
+            }
+        }
+    }
+}
 
 // --- Whole runs: every row of every mode and switch -----------------------------
 

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "probe.h"
 
@@ -158,7 +159,10 @@ void FocusTest::escapeDoesNothing() {
         window.control(name)->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
-    QTest::qWait(20);
+    // Whatever the keys posted has been handled once a timer posted after them fires.
+    bool handled = false;
+    QTimer::singleShot(0, &window, [&handled] { handled = true; });
+    QTRY_VERIFY(handled);
     QVERIFY(window.isVisible());
     QCOMPARE(probe::snapshot(window), before);
     QCOMPARE(probe::gridrows(window), 2);

@@ -6,7 +6,11 @@
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 #include "probe.h"
+#include "sim/random.h"
+#include "sim/run.h"
 #include "sim/textform.h"
 
 namespace {
@@ -41,6 +45,8 @@ private slots:
     void emptyPopulationShowsEmptyTexts();
     void emptySecondPopulation();
     void scrollBarWhenRowsOverflow();
+    void gridAndSummaryAreTheEnginesRunForASeed_data();
+    void gridAndSummaryAreTheEnginesRunForASeed();
 };
 
 void GridTest::writtenColumnsPerModeAndSwitch_data() {
@@ -217,6 +223,49 @@ void GridTest::scrollBarWhenRowsOverflow() {
     grid->scrollToBottom();
     QVERIFY(grid->horizontalHeader()->isVisible());
     QCOMPARE(grid->horizontalHeader()->geometry().top(), grid->frameWidth());
+}
+
+void GridTest::gridAndSummaryAreTheEnginesRunForASeed_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<quint64>("seed");
+    QTest::newRow("one population") << QStringList{} << quint64{5};
+    QTest::newRow("two populations, bully on") << QStringList{"Opt2pop", "Chkbully"} << quint64{6};
+    QTest::newRow("two populations, both on")
+        << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"} << quint64{7};
+}
+
+// With a seeded source the window's run is the engine's: every cell of the
+// grid, the header row included, and every summary value.
+void GridTest::gridAndSummaryAreTheEnginesRunForASeed() {
+    QFETCH(QStringList, clicks);
+    QFETCH(quint64, seed);
+    frmtussle window(std::make_unique<tussle::SeededRandom>(seed));
+    probe::show(window);
+    for (const QString& c : clicks) probe::click(window, qPrintable(c));
+    for (const char* list : {"cbobullyset1", "cbobullyset2", "cboretaliateset1", "cboretaliateset2"}) {
+        if (probe::enabled(window, list)) probe::choose(window, list, "20");
+    }
+    probe::choose(window, "cbomutate", "1.");
+    probe::choose(window, "cboturns", "500");
+    probe::click(window, "cmdstart");
+
+    tussle::SeededRandom random(seed);
+    const tussle::RunResult engine = tussle::runsimulation(window.readsettings(), random);
+    QCOMPARE(probe::gridrows(window), engine.table.rows());
+    for (int row = 0; row < engine.table.rows(); ++row) {
+        for (int column = 0; column < tussle::resultscolumns; ++column) {
+            const std::string_view text = engine.table.cell(row, column);
+            QCOMPARE(probe::cell(window, row, column),
+                     QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        }
+    }
+    const std::string tussle::RunSummary::*values[] = {
+        &tussle::RunSummary::hawkshare,       &tussle::RunSummary::doveshare, &tussle::RunSummary::bullyshare,
+        &tussle::RunSummary::retaliatorshare, &tussle::RunSummary::growth1,   &tussle::RunSummary::growth2};
+    const char* labels[] = {"lblhawkvar",  "lbldovevar",    "lblbullyvar",
+                            "lblretalvar", "lblgrowthvar1", "lblgrowthvar2"};
+    for (std::size_t i = 0; i < std::size(labels); ++i)
+        QCOMPARE(summary(window, labels[i]), QString::fromStdString(engine.summary.*values[i]));
 }
 
 QTEST_MAIN(GridTest)

@@ -1,7 +1,9 @@
-// The grid's table model: its three operations and what the view reads.
+// The grid's table model: its operations, the run's table it takes, and what
+// the view reads.
 #include <QSignalSpy>
 #include <QTest>
 
+#include "sim/results.h"
 #include "ui/resultsmodel.h"
 
 using tussle::ui::ResultsModel;
@@ -13,19 +15,19 @@ private slots:
     void rowCountKeepsTheCellsBothSizesHave();
     void clearEmptiesEveryCellHeaderIncluded();
     void setCellTellsTheView();
-    void fillTellsTheViewOnceAtItsEnd();
+    void takesARunsTableAsItIs();
     void cellsOutsideTheGridAreIgnored();
     void longTextIsCut();
     void cellsAreReadOnly();
 };
 
 void ResultsModelTest::headerRowIsTheHorizontalHeader() {
-    ResultsModel model(3, nullptr);
+    ResultsModel model(nullptr);
     model.setgridrows(4);
     model.setcell(0, 1, QLatin1String("Head"));
     model.setcell(1, 1, QLatin1String("first"));
     QCOMPARE(model.rowCount(), 3);
-    QCOMPARE(model.columnCount(), 3);
+    QCOMPARE(model.columnCount(), 11);
     QCOMPARE(model.headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Head"));
     QVERIFY(!model.headerData(0, Qt::Vertical, Qt::DisplayRole).isValid());
     QCOMPARE(model.data(model.index(0, 1), Qt::DisplayRole).toString(), QStringLiteral("first"));
@@ -33,39 +35,39 @@ void ResultsModelTest::headerRowIsTheHorizontalHeader() {
 }
 
 void ResultsModelTest::rowCountKeepsTheCellsBothSizesHave() {
-    ResultsModel model(2, nullptr);
+    ResultsModel model(nullptr);
     model.setgridrows(10);
     model.setcell(3, 0, QLatin1String("three"));
-    model.setcell(9, 1, QLatin1String("nine"));
+    model.setcell(9, 10, QLatin1String("nine"));
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
     model.setgridrows(5);
     QCOMPARE(reset.count(), 1);
     QCOMPARE(model.gridrows(), 5);
     QCOMPARE(model.cell(3, 0), QStringLiteral("three"));
     model.setgridrows(10);
-    QVERIFY(model.cell(9, 1).isEmpty());
+    QVERIFY(model.cell(9, 10).isEmpty());
     model.setgridrows(0);  // the header row always stays
     QCOMPARE(model.gridrows(), 1);
     QCOMPARE(model.rowCount(), 0);
 }
 
 void ResultsModelTest::clearEmptiesEveryCellHeaderIncluded() {
-    ResultsModel model(2, nullptr);
+    ResultsModel model(nullptr);
     model.setgridrows(3);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 2; ++c) model.setcell(r, c, QLatin1String("x"));
+        for (int c = 0; c < 11; ++c) model.setcell(r, c, QLatin1String("x"));
     QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
     QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
     model.clearcells();
     QCOMPARE(model.gridrows(), 3);
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 2; ++c) QVERIFY(model.cell(r, c).isEmpty());
+        for (int c = 0; c < 11; ++c) QVERIFY(model.cell(r, c).isEmpty());
     QCOMPARE(header.count(), 1);
     QCOMPARE(data.count(), 1);
 }
 
 void ResultsModelTest::setCellTellsTheView() {
-    ResultsModel model(4, nullptr);
+    ResultsModel model(nullptr);
     model.setgridrows(3);
     QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
@@ -77,48 +79,50 @@ void ResultsModelTest::setCellTellsTheView() {
     QCOMPARE(header.at(0).at(1).toInt(), 2);
 }
 
-void ResultsModelTest::fillTellsTheViewOnceAtItsEnd() {
-    ResultsModel model(5, nullptr);
-    model.setgridrows(10);
-    QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
-    QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
-    {
-        const ResultsModel::Fill fill(model);
-        model.setcell(3, 4, QLatin1String("a"));
-        model.setcell(7, 1, QLatin1String("b"));
-        model.setcell(5, 2, QLatin1String("c"));
-        QCOMPARE(model.cell(7, 1), QStringLiteral("b"));
-        QCOMPARE(data.count(), 0);
-    }
-    QCOMPARE(data.count(), 1);
-    QCOMPARE(data.at(0).at(0).toModelIndex(), model.index(2, 1));
-    QCOMPARE(data.at(0).at(1).toModelIndex(), model.index(6, 4));
-    QCOMPARE(header.count(), 0);
-    {
-        const ResultsModel::Fill fill(model);
-        model.setcell(0, 3, QLatin1String("h"));
-    }
-    QCOMPARE(header.count(), 1);
-    QCOMPARE(data.count(), 1);
-    { const ResultsModel::Fill nothing(model); }
-    QCOMPARE(data.count(), 1);
-    // After the fill, cells tell the view one by one again.
-    model.setcell(1, 0, QLatin1String("d"));
-    QCOMPARE(data.count(), 2);
+void ResultsModelTest::takesARunsTableAsItIs() {
+    ResultsModel model(nullptr);
+    model.setgridrows(50);
+    model.setcell(40, 2, QLatin1String("old"));
+    tussle::ResultsTable table(4);
+    table.setcell(1, 0, "1");
+    table.setcell(3, 10, "12.50%");
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    model.showtable(std::move(table));
+    QCOMPARE(reset.count(), 1);
+    QCOMPARE(model.gridrows(), 4);
+    QCOMPARE(model.rowCount(), 3);
+    QCOMPARE(model.headerData(10, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Pop. 2"));
+    QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("1"));
+    QCOMPARE(model.data(model.index(2, 10), Qt::DisplayRole).toString(), QStringLiteral("12.50%"));
+    QVERIFY(model.cell(2, 5).isEmpty());
+    // An empty table still leaves the header row.
+    model.showtable(tussle::ResultsTable());
+    QCOMPARE(model.gridrows(), 1);
+    QVERIFY(model.cell(0, 0).isEmpty());
 }
 
 void ResultsModelTest::cellsOutsideTheGridAreIgnored() {
-    ResultsModel model(2, nullptr);
+    ResultsModel model(nullptr);
     model.setgridrows(2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 11; ++c) model.setcell(r, c, QLatin1String("in"));
+    QSignalSpy data(&model, &QAbstractItemModel::dataChanged);
+    QSignalSpy header(&model, &QAbstractItemModel::headerDataChanged);
     model.setcell(2, 0, QLatin1String("x"));
-    model.setcell(1, 2, QLatin1String("x"));
+    model.setcell(1, 11, QLatin1String("x"));
     model.setcell(-1, 0, QLatin1String("x"));
+    model.setcell(0, -1, QLatin1String("x"));
+    QCOMPARE(data.count(), 0);
+    QCOMPARE(header.count(), 0);
+    QCOMPARE(model.gridrows(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 11; ++c) QCOMPARE(model.cell(r, c), QStringLiteral("in"));
     QVERIFY(model.cell(2, 0).isEmpty());
-    QVERIFY(model.cell(1, 2).isEmpty());
+    QVERIFY(model.cell(1, 11).isEmpty());
 }
 
 void ResultsModelTest::longTextIsCut() {
-    ResultsModel model(1, nullptr);
+    ResultsModel model(nullptr);
     model.setcell(0, 0, QLatin1String("%Retaliator(2)"));
     QCOMPARE(model.cell(0, 0), QStringLiteral("%Retaliator(2)"));
     model.setcell(0, 0, QLatin1String("0123456789abcdefgh"));
@@ -126,7 +130,7 @@ void ResultsModelTest::longTextIsCut() {
 }
 
 void ResultsModelTest::cellsAreReadOnly() {
-    ResultsModel model(1, nullptr);
+    ResultsModel model(nullptr);
     model.setgridrows(2);
     QVERIFY(!(model.flags(model.index(0, 0)) & Qt::ItemIsEditable));
     QVERIFY(!model.setData(model.index(0, 0), QStringLiteral("typed"), Qt::EditRole));

@@ -259,11 +259,12 @@ void WindowTest::resizingMovesNothing() {
     QMap<QString, QRect> before;
     for (const QWidget* w : window.findChildren<QWidget*>()) before.insert(w->objectName(), w->geometry());
     window.resize(1000, 900);
-    QTest::qWait(10);
+    QTRY_COMPARE(window.size(), QSize(1000, 900));
     window.showMaximized();
-    QTest::qWait(10);
+    QTRY_VERIFY(window.isMaximized());
+    window.showNormal();
     window.resize(300, 200);
-    QTest::qWait(10);
+    QTRY_COMPARE(window.size(), QSize(300, 200));
     for (const QWidget* w : window.findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
         QCOMPARE(w->geometry(), before.value(w->objectName()));
