@@ -1,24 +1,18 @@
 #include "batch/chart.h"
 
-#include <QApplication>
 #include <QAreaSeries>
-#include <QBuffer>
 #include <QGraphicsRectItem>
-#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
-#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
-#include "batch/safefile.h"
+#include "batch/drawing.h"
 #include "batch/theory.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
@@ -27,26 +21,6 @@
 namespace tussle::batch {
 
 namespace {
-
-constexpr QSize chartsize{1200, 720};
-
-// Offscreen, Qt warns that it has no runtime folder; that is of no concern for
-// drawing a file, so only that warning is dropped.
-QtMessageHandler previoushandler = nullptr;
-void quietruntimewarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths:"))) return;
-    if (previoushandler) previoushandler(type, context, message);
-}
-
-QColor strategycolour(Strategy s) {
-    switch (s) {
-        case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
-        case Strategy::Dove: return QColor(0x29, 0x80, 0xb9);
-        case Strategy::Bully: return QColor(0xe6, 0x7e, 0x22);
-        case Strategy::Retaliator: return QColor(0x27, 0xae, 0x60);
-    }
-    return Qt::black;
-}
 
 std::string populationtext(const SimulationSettings& s, int population) {
     static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies",
@@ -225,55 +199,8 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
 
 void writechart(const ShareBands& bands, const std::string& title, const ChartReferences& references,
                 const std::string& file) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tussle-batch";
-    static char* argv[] = {name, nullptr};
-    previoushandler = qInstallMessageHandler(quietruntimewarning);
-    struct Restore {
-        ~Restore() { qInstallMessageHandler(previoushandler); }
-    } restore;
-    std::unique_ptr<QApplication> application;
-    if (QCoreApplication::instance() == nullptr) application = std::make_unique<QApplication>(argc, argv);
-
-    // The scene owns the chart; no view is needed to paint it.
-    QGraphicsScene scene;
-    QChart* chart = buildchart(bands, title, references).release();
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), chartsize));
-    QCoreApplication::processEvents();
-    const QRectF area(QPointF(0, 0), chartsize);
-    scene.setSceneRect(area);
-    const auto paint = [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, area, area);
-    };
-
-    // Drawn into memory and written whole, so that a full disk leaves no
-    // broken chart and the encoder has nothing to complain of on the terminal.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool drawn = false;
-    if (QString::fromStdString(file).endsWith(".svg", Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(chartsize);
-        svg.setViewBox(QRect(QPoint(0, 0), chartsize));
-        svg.setTitle(QString::fromStdString(title));
-        QPainter painter(&svg);
-        paint(painter);
-        drawn = painter.end();
-    } else {
-        QImage image(chartsize, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paint(painter);
-        painter.end();
-        drawn = image.save(&buffer, "PNG");
-    }
-    if (!drawn) throw std::runtime_error("cannot draw the chart for " + file);
-    writefile(file,
-              std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+    const OffscreenApplication application;
+    savechart(buildchart(bands, title, references), title, file);
 }
 
 }  // namespace tussle::batch

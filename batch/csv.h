@@ -7,6 +7,7 @@
 
 #include "batch/runner.h"
 #include "batch/statistics.h"
+#include "batch/sweep.h"
 #include "sim/results.h"
 
 namespace tussle::batch {
@@ -19,15 +20,25 @@ std::string numbertext(const std::optional<double>& value);  // empty when absen
 // A CSV field, quoted only when it holds a comma, a quote or a line break.
 std::string csvfield(std::string_view text);
 
-extern const char* const runheader;  // header line of the default output, no line break
-void appendrunline(std::string& out, const RunRecord& record);
+// The columns that end every line of the per-run, the statistics and the
+// per-turn output: the point's number and every setting, the switches as 0 or 1.
+std::string settingheader();
+std::string settingcolumns(long long point, const SimulationSettings& settings);
+
+// Header lines, without a line break.
+std::string runheader();
+std::string statsheader();
+std::string perturnheader();
+
+// `columns` is settingcolumns() of the run's point.
+void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
 
 // The table's rows, the header row first, one CSV line each.
 void appendtable(std::string& out, const ResultsTable& table);
 
-extern const char* const statsheader;
-// `expected` is the value this model's expected path gives, beside the runs' mean.
+// A line of statistics; `expected` is the value this model's expected path
+// gives, beside the runs' mean.
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
-                     const std::optional<double>& expected);
+                     const std::optional<double>& expected, std::string_view columns);
 
 }  // namespace tussle::batch

@@ -1,0 +1,45 @@
+// What the charts share: an application to draw with offscreen, the colours of
+// the strategies, and the file written whole from a painting.
+#pragma once
+
+#include <QColor>
+#include <QPainter>
+#include <QSize>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "sim/strategy.h"
+
+class QApplication;
+class QChart;
+
+namespace tussle::batch {
+
+inline constexpr QSize chartsize{1200, 720};
+
+// Makes an offscreen QApplication for its lifetime when there is none, and
+// keeps Qt's warning about a missing runtime folder off the terminal.
+class OffscreenApplication {
+public:
+    OffscreenApplication();
+    ~OffscreenApplication();
+    OffscreenApplication(const OffscreenApplication&) = delete;
+    OffscreenApplication& operator=(const OffscreenApplication&) = delete;
+
+private:
+    std::unique_ptr<QApplication> application_;
+};
+
+QColor strategycolour(Strategy s);
+
+// Paints into memory, as SVG when the file ends in .svg and PNG otherwise,
+// then writes the file whole or not at all; throws std::runtime_error.
+void savepainting(const std::function<void(QPainter&)>& paint, const std::string& title,
+                  const std::string& file);
+
+// Lays the chart out at chartsize and saves it as savepainting does.
+void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file);
+
+}  // namespace tussle::batch
