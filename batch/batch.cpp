@@ -111,8 +111,9 @@ public:
         if (!stats_ && !sweepchart_) return;
         for (const RunRecord& r : records) {
             const RunValues values = runvalues(r.outcome);
+            auto& counts = counts_[r.point];
             for (std::size_t i = 0; i < values.size(); ++i) {
-                if (values[i]) counts_[i].add(*values[i]);
+                if (values[i]) counts[i].add(*values[i]);
             }
         }
     }
@@ -125,16 +126,18 @@ public:
             if (point + lookahead() <= lastpoint_) this->model(point + lookahead());
         }
         const std::string columns = settingcolumns(point, settings);
+        const std::array<ValueCounts, valuecount> counts = std::move(counts_[point]);
+        counts_.erase(point);
         std::string text;
         if (stats_) {
             for (std::size_t i = 0; i < valuecount; ++i)
-                appendstatsline(text, valuenames[i], describe(counts_[i]), model->values[i], columns);
+                appendstatsline(text, valuenames[i], describe(counts[i]), model->values[i], columns);
         }
         if (sweepchart_) {
             SweepChartPoint& p = chart_.points[static_cast<std::size_t>(point)];
             p.at = options_.sweep.coordinates(point);
             for (const Strategy s : chart_.strategies) {
-                const Statistics st = describe(counts_[static_cast<std::size_t>(slot(s))]);
+                const Statistics st = describe(counts[static_cast<std::size_t>(slot(s))]);
                 p.mean.push_back(st.mean);
                 p.low.push_back(st.ciLow ? st.ciLow : st.mean);
                 p.high.push_back(st.ciHigh ? st.ciHigh : st.mean);
@@ -144,7 +147,6 @@ public:
         }
         if (perturn_ && turns) appendturns(text, *turns, *model, columns);
         if (turns && !options_.chart.empty() && !sweepchart_) bands_ = turns->bands();
-        for (ValueCounts& c : counts_) c = ValueCounts();
         if (!text.empty() && clearbar_) bar_.clear();
         main_.put(text);
     }
@@ -214,7 +216,8 @@ private:
     ModelNeeds needs_;
     long long firstpoint_ = 0, lastpoint_ = 0;
     std::map<long long, std::shared_future<PointModel>> models_pending_;
-    std::array<ValueCounts, valuecount> counts_;
+    // The points of the runs handed over whose statistics are still to come.
+    std::map<long long, std::array<ValueCounts, valuecount>> counts_;
     std::optional<ShareBands> bands_;
     SweepChart chart_;
 };
@@ -232,7 +235,8 @@ std::string sweeptheory(const Sweep& sweep) {
 // The whole output of a batch of runs.
 int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
     MainOutput main(options.outputfile, out);
-    const bool needruns = options.output != OutputKind::Theory || !options.chart.empty();
+    const bool needruns = (options.output != OutputKind::Theory && options.output != OutputKind::Replay) ||
+                          !options.chart.empty();
     const std::uint64_t seed = options.seed ? *options.seed : clockseed();
     if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
 
@@ -270,10 +274,12 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     if (options.output == OutputKind::Table) plan.text = RunText::Tables;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
+    // Statistics keep each point's counts of values until the point is done.
+    if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
 
     // The header, and the lines that say where the output came from, lead the
-    // piece that starts the batch.
-    const bool first = plan.from == 0 && options.firstrun == 0;
+    // piece that holds the batch's first run; pieces without runs print nothing.
+    const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
     const std::string origin = provenance(options, seed);
     if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
     if (options.output == OutputKind::Stats) {

@@ -17,6 +17,7 @@
 #include "batch/sweepchart.h"
 #include "batch/theory.h"
 #include "batch/valuecounts.h"
+#include "batch/valuelist.h"
 #include "sim/inplay.h"
 
 namespace tussle::batch {
@@ -69,6 +70,8 @@ struct PointRuns {
     std::array<ValueCounts, valuecount> counts;
 };
 
+Sweep sweepof(const std::map<long long, PointRuns>& points);
+
 // A seed met before the batch seed was known, checked once it is.
 struct PendingSeed {
     std::uint64_t key;
@@ -93,8 +96,8 @@ public:
                 where = here;
             } else if (*known != given) {
                 throw InputError(file, o.line,
-                                 std::string("runs of another batch: its ") + what + " differs from that of " +
-                                     where.text());
+                                 std::string("runs of another batch: its ") + what +
+                                     " differs from that of " + where.text());
             }
         };
         if (o.seed) {
@@ -117,8 +120,8 @@ public:
             const auto [other, fresh] = keys_.try_emplace(key, r.record.point);
             if (!fresh) {
                 throw InputError(file, r.line,
-                                 "runs of another batch: the settings of point " + std::to_string(other->second) +
-                                     " under another point number");
+                                 "runs of another batch: the settings of point " +
+                                     std::to_string(other->second) + " under another point number");
             }
         } else if (settingskey(p.settings) != key) {
             throw InputError(file, r.line,
@@ -127,8 +130,8 @@ public:
         }
         if (!p.runs.add(r.record.run)) {
             throw InputError(file, r.line,
-                             "run " + std::to_string(r.record.run) + " of point " + std::to_string(r.record.point) +
-                                 " is there twice");
+                             "run " + std::to_string(r.record.run) + " of point " +
+                                 std::to_string(r.record.point) + " is there twice");
         }
         if (seed_) {
             checkseed(key, r.record.run, r.record.seed, here);
@@ -159,28 +162,75 @@ public:
             if (rangeof(p) != std::pair<const long long, long long>(from, to)) {
                 throw InputError(p.first.file, p.first.line,
                                  "point " + std::to_string(number) + " has runs " + rangetext(rangeof(p)) +
-                                     ", point " + std::to_string(firstpoint) + " runs " + rangetext({from, to}) +
+                                     ", point " + std::to_string(firstpoint) + " runs " +
+                                     rangetext({from, to}) + ": a piece of the batch is missing");
+            }
+        }
+        long long expected = 0;
+        for (const auto& [number, p] : points_) {
+            if (number != expected) {
+                throw InputError(p.first.file, p.first.line,
+                                 "the files hold no runs of point " + std::to_string(expected) +
                                      ": a piece of the batch is missing");
             }
+            ++expected;
         }
         if (runs_) {
             const std::string found = runstext(to - from, static_cast<long long>(points_.size()), from);
-            const long long last = points_.rbegin()->first;
-            if (found != *runs_ || last + 1 != static_cast<long long>(points_.size())) {
-                throw InputError(runsplace_.file, runsplace_.line,
-                                 "the batch has " + *runs_ + ", the files " + found +
-                                     (last + 1 != static_cast<long long>(points_.size()) ? " numbered up to " +
-                                                                                               std::to_string(last)
-                                                                                         : "") +
-                                     ": a piece of the batch is missing");
+            if (found != *runs_) {
+                throw InputError(
+                    runsplace_.file, runsplace_.line,
+                    "the batch has " + *runs_ + ", the files " + found + ": a piece of the batch is missing");
+            }
+        }
+        if (settings_) checksettings();
+        checkorder();
+    }
+
+    // Every point's settings must be among those the batch's settings line lists.
+    void checksettings() const {
+        std::map<std::string, std::string> given;  // name -> values as the line gives them
+        const std::string& line = *settings_;
+        for (std::size_t start = 0; start < line.size();) {
+            std::size_t end = line.find(", ", start);
+            if (end == std::string::npos) end = line.size();
+            const std::string item = line.substr(start, end - start);
+            const auto space = item.find(' ');
+            if (space != std::string::npos) given[item.substr(0, space)] = item.substr(space + 1);
+            start = end + 2;
+        }
+        for (const auto& [number, p] : points_) {
+            for (const FieldInfo& f : fields()) {
+                const auto found = given.find(f.name);
+                const ValueList list = found == given.end() ? ValueList{} : readvaluelist(found->second, f);
+                const int v = fieldvalue(p.settings, f.field);
+                if (std::find(list.values.begin(), list.values.end(), v) == list.values.end()) {
+                    throw InputError(p.first.file, p.first.line,
+                                     "runs of another batch: " + std::string(f.name) + " " +
+                                         fieldtext(f.field, v) + " is not among the settings of " +
+                                         settingsplace_.text());
+                }
+            }
+            for (const auto& [name, on] :
+                 {std::pair{"bully", p.settings.bullyon}, {"retaliator", p.settings.retaliatoron}}) {
+                if (given[name] != (on ? "on" : "off")) {
+                    throw InputError(p.first.file, p.first.line,
+                                     std::string("runs of another batch: ") + name + (on ? " on" : " off") +
+                                         " is not among the settings of " + settingsplace_.text());
+                }
             }
         }
     }
 
+    // The points' numbers must follow the combinations of the swept settings.
+    void checkorder() const;
+
     const std::map<long long, PointRuns>& points() const { return points_; }
     const std::optional<std::uint64_t>& seed() const { return seed_; }
     // The files' settings line, or one formed from the sweep their points make.
-    std::string settingsline(const Sweep& sweep) const { return settings_ ? *settings_ : settingstext(sweep); }
+    std::string settingsline(const Sweep& sweep) const {
+        return settings_ ? *settings_ : settingstext(sweep);
+    }
     std::string runsline() const {
         const auto [from, to] = *points_.begin()->second.runs.ranges().begin();
         return runstext(to - from, static_cast<long long>(points_.size()), from);
@@ -196,8 +246,10 @@ private:
     void checkseed(std::uint64_t key, long long run, std::uint64_t seed, const Place& where) const {
         if (runseed(*seed_, key, run) != seed) {
             throw InputError(where.file, where.line,
-                             "the seed is not that of run " + std::to_string(run) + " of its point in the batch "
-                                 "with seed " + std::to_string(*seed_) + " (" + seedplace_.text() + ")");
+                             "the seed is not that of run " + std::to_string(run) +
+                                 " of its point in the batch "
+                                 "with seed " +
+                                 std::to_string(*seed_) + " (" + seedplace_.text() + ")");
         }
     }
 
@@ -234,9 +286,29 @@ Sweep sweepof(const std::map<long long, PointRuns>& points) {
             a.text += (i ? "," : "") + fieldtext(f.field, a.values[i]);
         axes.push_back({stride, a});
     }
-    std::stable_sort(axes.begin(), axes.end(), [](const auto& x, const auto& y) { return x.first > y.first; });
+    std::stable_sort(axes.begin(), axes.end(),
+                     [](const auto& x, const auto& y) { return x.first > y.first; });
     for (auto& [stride, a] : axes) sweep.axes.push_back(std::move(a));
     return sweep;
+}
+
+void Combined::checkorder() const {
+    const Sweep sweep = sweepof(points_);
+    if (sweep.points() != static_cast<long long>(points_.size())) {
+        const auto& [number, p] = *points_.rbegin();
+        throw InputError(p.first.file, p.first.line,
+                         "the points are not every combination of the settings they sweep: " +
+                             std::to_string(points_.size()) + " points where " +
+                             std::to_string(sweep.points()) +
+                             " combinations; runs of another batch, or a piece of the batch is missing");
+    }
+    for (const auto& [number, p] : points_) {
+        if (settingskey(sweep.at(number)) != settingskey(p.settings)) {
+            throw InputError(p.first.file, p.first.line,
+                             "runs of another batch: point " + std::to_string(number) +
+                                 " does not have the settings its number has in the sweep");
+        }
+    }
 }
 
 std::size_t indexof(const Axis& a, const SimulationSettings& s) {
@@ -294,7 +366,8 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
         } else {
             std::array<bool, strategycount> seen{};
             for (const auto& [n, p] : points) {
-                for (const Strategy s : strategiesinplay(p.settings)) seen[static_cast<std::size_t>(slot(s))] = true;
+                for (const Strategy s : strategiesinplay(p.settings))
+                    seen[static_cast<std::size_t>(slot(s))] = true;
             }
             for (const Strategy s : codeorder) {
                 if (seen[static_cast<std::size_t>(slot(s))]) chart.strategies.push_back(s);

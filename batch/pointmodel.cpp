@@ -17,7 +17,8 @@ PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& need
         double all = 0;
         for (const double n : last[p]) all += n;
         if (all <= 0) continue;
-        for (std::size_t s = 0; s < strategycount; ++s) out.values[population1at + 4 * p + s] = last[p][s] / all;
+        for (std::size_t s = 0; s < strategycount; ++s)
+            out.values[population1at + 4 * p + s] = last[p][s] / all;
     }
     for (int turn = 1; turn <= path.turns() && !needs.turnshares.empty(); ++turn) {
         for (const Strategy s : needs.turnshares) out.turnshares.push_back(expectedshare(path, turn, s));

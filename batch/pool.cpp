@@ -5,9 +5,11 @@
 namespace tussle::batch {
 
 WorkerPool::WorkerPool(int threads) {
-    const int count = std::max(1, threads);
-    workers_.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) workers_.emplace_back([this] { work(); });
+    const auto count = static_cast<std::size_t>(std::max(1, threads));
+    for (std::size_t i = 0; i < count; ++i) idle_.push_back(std::make_unique<Idle>());
+    sleeping_.reserve(count);
+    workers_.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) workers_.emplace_back([this, i] { work(i); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -15,28 +17,37 @@ WorkerPool::~WorkerPool() {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         tasks_.clear();
+        for (const auto& idle : idle_) idle->wake.notify_one();
     }
-    wake_.notify_all();
     for (std::thread& t : workers_) t.join();
 }
 
 void WorkerPool::post(std::function<void()> task, bool first) {
-    {
-        const std::lock_guard lock(mutex_);
-        if (first) {
-            tasks_.push_front(std::move(task));
-        } else {
-            tasks_.push_back(std::move(task));
-        }
+    const std::lock_guard lock(mutex_);
+    if (first) {
+        tasks_.push_front(std::move(task));
+    } else {
+        tasks_.push_back(std::move(task));
     }
-    wake_.notify_one();
+    if (!sleeping_.empty()) {
+        Idle& idle = *idle_[sleeping_.back()];
+        sleeping_.pop_back();
+        idle.woken = true;
+        idle.wake.notify_one();
+    }
 }
 
-void WorkerPool::work() {
+void WorkerPool::work(std::size_t index) {
+    Idle& self = *idle_[index];
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
         if (stopping_) return;
+        if (tasks_.empty()) {
+            self.woken = false;
+            sleeping_.push_back(index);
+            self.wake.wait(lock, [&] { return stopping_ || self.woken; });
+            continue;
+        }
         std::function<void()> task = std::move(tasks_.front());
         tasks_.pop_front();
         ++running_;

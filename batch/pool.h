@@ -47,11 +47,19 @@ public:
     void cancel();
 
 private:
-    void work();
+    // A thread without a task sleeps on its own signal. The one that went idle
+    // last is woken first, so a batch that keeps few threads busy uses the
+    // same few (and their caches and allocator arenas), however many it has.
+    struct Idle {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+    void work(std::size_t index);
 
     std::mutex mutex_;
-    std::condition_variable wake_;     // a task waits, or the pool stops
-    std::condition_variable changed_;  // a task ended
+    std::vector<std::unique_ptr<Idle>> idle_;  // one per thread
+    std::vector<std::size_t> sleeping_;        // idle threads, the last to sleep at the back
+    std::condition_variable changed_;          // a task ended
     std::deque<std::function<void()>> tasks_;
     int running_ = 0;
     bool stopping_ = false;

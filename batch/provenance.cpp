@@ -14,9 +14,8 @@ bool plain(char c) {
 // Safe to paste into a shell, and on one line: control characters in $'...'.
 std::string quoted(const std::string& arg) {
     if (!arg.empty() && std::all_of(arg.begin(), arg.end(), plain)) return arg;
-    const bool control = std::any_of(arg.begin(), arg.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
+    const bool control = std::any_of(
+        arg.begin(), arg.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
     if (!control) {
         std::string out = "'";
         for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -68,7 +67,8 @@ std::string settingstext(const Sweep& sweep) {
     out += sweep.base.bullyon ? "bully on, " : "bully off, ";
     out += sweep.base.retaliatoron ? "retaliator on" : "retaliator off";
     // A value list is the user's text: it must not end the comment line.
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return out;
 }
 

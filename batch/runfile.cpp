@@ -1,5 +1,6 @@
 #include "batch/runfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -76,7 +77,8 @@ RunLine RunFileReader::readline(const std::string& file, long long number, std::
     for (std::size_t i = 0; i < fieldcount; ++i) {
         const FieldInfo& info = fields()[i];
         const std::string_view text = f[settingscolumn + i];
-        const ValueList list = text.find(':') == std::string_view::npos ? readvaluelist(text, info) : ValueList{};
+        const ValueList list =
+            text.find(':') == std::string_view::npos ? readvaluelist(text, info) : ValueList{};
         if (list.values.size() != 1) throw fail(column(settingscolumn + i) + ": not an allowed value");
         setfield(s, info.field, list.values[0]);
     }
@@ -179,6 +181,19 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
             onorigin(origin);
             return;
         }
+        // Beyond its comments, the CSV is plain ASCII.
+        const auto odd = std::find_if(line.begin(), line.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte >= 0x7f;
+        });
+        if (odd != line.end()) {
+            static constexpr char hex[] = "0123456789abcdef";
+            const auto byte = static_cast<unsigned char>(*odd);
+            throw InputError(file, number,
+                             std::string("not text of tussle-batch's per-run CSV: a byte 0x") +
+                                 hex[byte >> 4] + hex[byte & 0xf] + " at column " +
+                                 std::to_string(odd - line.begin() + 1));
+        }
         if (line.rfind("run,", 0) == 0 || line.rfind("value,", 0) == 0 || line.rfind("turn,", 0) == 0)
             throw InputError(file, number, "not the header of tussle-batch's per-run CSV");
         onrun(readline(file, number, line));
@@ -192,7 +207,8 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
             const std::size_t end =
                 found ? static_cast<std::size_t>(static_cast<const char*>(found) - buffer.data()) : got;
             line.append(buffer.data() + start, end - start);
-            if (line.size() > longestline) throw InputError(file, number + 1, "a line too long for tussle-batch's CSV");
+            if (line.size() > longestline)
+                throw InputError(file, number + 1, "a line too long for tussle-batch's CSV");
             if (!found) {
                 open = !line.empty();
                 break;
@@ -203,7 +219,8 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
             start = end + 1;
         }
     }
-    if (std::ferror(in.get())) throw InputError(file, 0, std::string("cannot be read (") + std::strerror(errno) + ")");
+    if (std::ferror(in.get()))
+        throw InputError(file, 0, std::string("cannot be read (") + std::strerror(errno) + ")");
     if (open) throw InputError(file, number + 1, "cut short: the last line has no line break");
 }
 

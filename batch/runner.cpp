@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "batch/csv.h"
+#include "sim/results.h"
 #include "sim/resultstext.h"
 
 namespace tussle::batch {
@@ -51,7 +52,7 @@ struct Layout {
     long long blockruns = 1;
     long long chunkruns = 1;
     int depth = 3;               // blocks in flight
-    long long pointsheld = 1;    // points a block may span, with per-turn statistics
+    long long pointsheld = 1;    // points a block may span, with per-turn statistics or the plan's bound
     std::size_t recordsize = 0;  // TurnRecord values per run
     int turns = 0;               // the most of any point
     int pieces = 1;              // turn ranges added on their own
@@ -59,13 +60,15 @@ struct Layout {
 
 Layout layoutof(const BatchPlan& plan, int threads) {
     constexpr std::size_t blockbytes = 8u << 20;
-    constexpr std::size_t heldbytes = 128u << 20;
+    constexpr std::size_t heldbytes = 16u << 20;
     constexpr double chunknanoseconds = 2e6, turnnanoseconds = 60;
     Layout l;
     l.turns = mostturns(plan.sweep);
     std::size_t perrun = sizeof(RunRecord);
     if (plan.text == RunText::Lines) perrun += 320;
-    if (plan.text == RunText::Tables) perrun += 80 * static_cast<std::size_t>(l.turns + 2);
+    // A table is formed whole before its text: each run in flight holds both.
+    if (plan.text == RunText::Tables)
+        perrun += (80 + sizeof(ResultsRow)) * static_cast<std::size_t>(l.turns + 2);
     if (!plan.turnshares.empty()) {
         l.recordsize = static_cast<std::size_t>(l.turns) * (plan.turnshares.size() + 1);
         perrun += l.recordsize * sizeof(TurnRecord);
@@ -74,6 +77,8 @@ Layout layoutof(const BatchPlan& plan, int threads) {
         l.pieces = std::min(l.turns, 4 * threads);
     }
     l.blockruns = std::clamp<long long>(static_cast<long long>(blockbytes / perrun), 1, 1 << 14);
+    if (plan.pointsheld > 0)
+        l.pointsheld = plan.turnshares.empty() ? plan.pointsheld : std::min(l.pointsheld, plan.pointsheld);
     l.chunkruns = std::clamp<long long>(
         static_cast<long long>(chunknanoseconds / (turnnanoseconds * l.turns)), 1, 1024);
     l.chunkruns = std::max<long long>(1, std::min(l.chunkruns, l.blockruns / threads));
@@ -178,7 +183,8 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
         auto b = std::make_unique<Block>();
         b->start = start;
         b->end = std::min(to, start + layout.blockruns);
-        if (!plan.turnshares.empty()) b->end = std::min(b->end, (start / runs + layout.pointsheld) * runs);
+        if (!plan.turnshares.empty() || plan.pointsheld > 0)
+            b->end = std::min(b->end, (start / runs + layout.pointsheld) * runs);
         b->records.resize(static_cast<std::size_t>(b->end - b->start));
         b->turns.resize(layout.recordsize * b->records.size());
         const long long chunks = (b->end - b->start + layout.chunkruns - 1) / layout.chunkruns;

@@ -44,6 +44,9 @@ struct BatchPlan {
     // Per-turn statistics of each point's shares of these strategies; none
     // when empty.
     std::vector<Strategy> turnshares;
+    // The most points a block of runs handed over together may span, where
+    // the sink holds something for each point until it is done; 0 for no bound.
+    long long pointsheld = 0;
 
     long long end() const { return to < 0 ? sweep.points() * runs : to; }
 };

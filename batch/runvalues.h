@@ -16,10 +16,9 @@ inline constexpr std::size_t valuecount = 16;
 
 // The columns of the per-run CSV after run and seed, in order.
 inline constexpr std::array<const char*, valuecount> valuenames{
-    "hawkshare",        "doveshare",        "bullyshare",  "retaliatorshare",  "growth1",
-    "growth2",          "total1",           "total2",      "hawkshare1",       "doveshare1",
-    "bullyshare1",      "retaliatorshare1", "hawkshare2",  "doveshare2",       "bullyshare2",
-    "retaliatorshare2"};
+    "hawkshare",  "doveshare",  "bullyshare",  "retaliatorshare", "growth1",     "growth2",
+    "total1",     "total2",     "hawkshare1",  "doveshare1",      "bullyshare1", "retaliatorshare1",
+    "hawkshare2", "doveshare2", "bullyshare2", "retaliatorshare2"};
 
 // Where the totals and the population shares start.
 inline constexpr std::size_t totalsat = 6;

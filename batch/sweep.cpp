@@ -125,8 +125,8 @@ std::string Sweep::label(long long point) const {
     const std::vector<std::size_t> c = coordinates(point);
     for (std::size_t i = 0; i < axes.size(); ++i) {
         if (!out.empty()) out += ", ";
-        out += std::string(fieldinfo(axes[i].field).name) + " " +
-               fieldtext(axes[i].field, axes[i].values[c[i]]);
+        out +=
+            std::string(fieldinfo(axes[i].field).name) + " " + fieldtext(axes[i].field, axes[i].values[c[i]]);
     }
     return out;
 }

@@ -32,8 +32,8 @@ inline constexpr int fieldcount = 13;
 
 struct FieldInfo {
     Field field;
-    const char* name;  // the column's name; the flag is "--" and the name
-    IntRange range;    // the allowed values as whole numbers: mutation in hundredths
+    const char* name;   // the column's name; the flag is "--" and the name
+    IntRange range;     // the allowed values as whole numbers: mutation in hundredths
     const char* title;  // for a chart's axis
 };
 

@@ -37,7 +37,8 @@ QString axistitle(const Axis& a) {
 std::vector<std::size_t> byvalue(const Axis& a) {
     std::vector<std::size_t> order(a.values.size());
     std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return a.values[x] < a.values[y]; });
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return a.values[x] < a.values[y]; });
     return order;
 }
 
@@ -143,15 +144,16 @@ void paintmap(QPainter& painter, const SweepChart& chart) {
     for (int i = 0; i < 200; ++i) {
         const double share = (i + 0.5) / 200;
         const double y0 = bottom - (bottom - top) * (i + 1) / 200.0;
-        painter.fillRect(QRectF(barleft, y0, barwidth, (bottom - top) / 200.0 + 0.5), QColor::fromRgb(scalecolour(share)));
+        painter.fillRect(QRectF(barleft, y0, barwidth, (bottom - top) / 200.0 + 0.5),
+                         QColor::fromRgb(scalecolour(share)));
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(QRectF(barleft, top, barwidth, bottom - top));
     for (int tick = 0; tick <= 10; tick += 2) {
         const double yy = bottom - (bottom - top) * tick / 10.0;
         painter.drawLine(QPointF(barleft + barwidth, yy), QPointF(barleft + barwidth + 4, yy));
-        painter.drawText(QRectF(barleft + barwidth + 7, yy - line / 2, 40, line), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::number(tick / 10.0, 'f', 1));
+        painter.drawText(QRectF(barleft + barwidth + 7, yy - line / 2, 40, line),
+                         Qt::AlignLeft | Qt::AlignVCenter, QString::number(tick / 10.0, 'f', 1));
     }
     painter.save();
     painter.translate(barleft + barwidth + 52, (top + bottom) / 2);
@@ -182,8 +184,8 @@ std::uint32_t scalecolour(double share) {
     return rgb;
 }
 
-std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs, long long firstrun,
-                            const std::optional<std::uint64_t>& seed) {
+std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
+                            long long firstrun, const std::optional<std::uint64_t>& seed) {
     std::string title;
     const auto name = [&](std::size_t i) { return "--" + std::string(fieldinfo(sweep.axes[i].field).name); };
     if (sweep.axes.size() == 1) {
@@ -207,9 +209,17 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
 
     auto* xaxis = new QValueAxis;
     xaxis->setTitleText(axistitle(axis));
+    // A tick at each value, or at every k-th where there are many.
     const double low = axisvalue(axis, order.front()), high = axisvalue(axis, order.back());
-    const double margin = high > low ? 0.02 * (high - low) : 0.5;
-    xaxis->setRange(low - margin, high + margin);
+    int step = 0;
+    for (std::size_t i = 1; i < order.size(); ++i)
+        step = std::gcd(step, axis.values[order[i]] - axis.values[order[i - 1]]);
+    const double unit = (axis.field == Field::Mutation ? step / 100.0 : step);
+    const double ticks = (high - low) / unit + 1;
+    xaxis->setTickType(QValueAxis::TicksDynamic);
+    xaxis->setTickAnchor(low);
+    xaxis->setTickInterval(unit * std::ceil(ticks / 12));
+    xaxis->setRange(low - unit / 2, high + unit / 2);
     xaxis->setLabelFormat(axis.field == Field::Mutation ? "%.2f" : "%d");
     auto* yaxis = new QValueAxis;
     yaxis->setTitleText("Final share over both populations (mean, 95% confidence band)");

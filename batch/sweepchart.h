@@ -34,8 +34,8 @@ struct SweepChart {
 };
 
 // `settings` is the settings line of the output's leading comments.
-std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs, long long firstrun,
-                            const std::optional<std::uint64_t>& seed);
+std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
+                            long long firstrun, const std::optional<std::uint64_t>& seed);
 
 // The chart over one swept setting, for Qt Charts; needs a QApplication.
 std::unique_ptr<QChart> buildsweepchart(const SweepChart& chart);

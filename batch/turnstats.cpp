@@ -94,6 +94,8 @@ void TurnStats::add(const TurnRecord* record, int fromturn, int toturn) {
             Sums& sums = sums_[cell + s];
             sums.sum += q;
             sums.squares += static_cast<widesum>(q) * q;
+            sums.least = std::min(sums.least, q);
+            sums.most = std::max(sums.most, q);
             ++sums.count;
             const int bin = std::min(static_cast<int>(share * bins), bins - 1);
             ++histogram_[(cell + s) * bins + static_cast<std::size_t>(bin)];
@@ -115,9 +117,13 @@ TurnSummary TurnStats::at(int turn, std::size_t strategy) const {
         out.deviation = static_cast<double>(std::sqrt(value(spread) / (n * (n - 1)) / unit / unit));
     }
     const std::uint32_t* histogram = &histogram_[cell * bins];
-    out.p5 = histogrampercentile(histogram, sums.count, 0.05);
-    out.p50 = histogrampercentile(histogram, sums.count, 0.5);
-    out.p95 = histogrampercentile(histogram, sums.count, 0.95);
+    const double least = static_cast<double>(sums.least) / unit, most = static_cast<double>(sums.most) / unit;
+    const auto percentile = [&](double p) {
+        return std::clamp(histogrampercentile(histogram, sums.count, p), least, most);
+    };
+    out.p5 = percentile(0.05);
+    out.p50 = percentile(0.5);
+    out.p95 = percentile(0.95);
     return out;
 }
 

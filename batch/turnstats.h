@@ -44,7 +44,8 @@ using TurnRecord = std::uint16_t;
 class TurnStats {
 public:
     // Percentiles come from a histogram of 500 bins per turn and strategy, 0.2
-    // percentage points wide, interpolated within the bin.
+    // percentage points wide, interpolated within the bin and kept within the
+    // smallest and largest share: exact where every run has the same share.
     static constexpr int bins = 500;
 
     TurnStats(std::vector<Strategy> strategies, int turns);
@@ -65,8 +66,10 @@ public:
 
 private:
     struct Sums {
-        widesum sum = 0;      // of each share in units of 2^-52
-        widesum squares = 0;  // of their squares, in units of 2^-104
+        widesum sum = 0;                          // of each share in units of 2^-52
+        widesum squares = 0;                      // of their squares, in units of 2^-104
+        std::uint64_t least = ~std::uint64_t{0};  // the smallest and largest, in units of 2^-52
+        std::uint64_t most = 0;
         std::uint32_t count = 0;
     };
 

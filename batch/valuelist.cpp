@@ -81,7 +81,8 @@ ValueList readvaluelist(std::string_view text, const FieldInfo& f) {
             const long long own = f.range.step < 0 ? -f.range.step : f.range.step;
             const long long step = numbers.size() == 3 ? numbers[2] : own;
             if (step <= 0) return refuse(entry, "the step must be above 0");
-            if (step % own != 0) return refuse(entry, "the step is not a whole number of the setting's steps");
+            if (step % own != 0)
+                return refuse(entry, "the step is not a whole number of the setting's steps");
             const long long first = numbers[0], last = numbers[1];
             const long long distance = last > first ? last - first : first - last;
             if (distance % step != 0) return refuse(entry, "the steps do not lead from first to last");

@@ -184,7 +184,8 @@ TEST(TurnStats, MeanDeviationAndBandOfAFixedSample) {
     EXPECT_EQ(second.n, 19);
     EXPECT_EQ(*second.mean, 0.5);
     EXPECT_EQ(*second.deviation, 0.0) << "equal shares deviate by exactly nothing";
-    EXPECT_NEAR(*second.p50, 0.5, 1.0 / TurnStats::bins);
+    EXPECT_EQ(*second.p5, 0.5) << "kept within the smallest and largest share";
+    EXPECT_EQ(*second.p95, 0.5);
 
     // Whole-number sums: the order the runs come in changes nothing.
     const TurnStats reversed = statsof(true);
