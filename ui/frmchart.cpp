@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QChartView>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -20,6 +19,7 @@
 
 #include "ui/resultsmodel.h"
 #include "ui/runcharts.h"
+#include "ui/savedialog.h"
 #include "ui/savefile.h"
 
 using namespace tussle::ui;
@@ -123,7 +123,8 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     });
 
     // Room for the charts side by side in two populations, where the screen has it.
-    const bool both = results.shownrun() && results.shownrun()->mode == tussle::PopulationMode::TwoPopulations;
+    const bool both =
+        results.shownrun() && results.shownrun()->mode == tussle::PopulationMode::TwoPopulations;
     const QSize wanted(both ? 1240 : 860, 820);
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect();
     resize(screen.isValid() ? wanted.boundedTo(screen.size() * 0.95) : wanted);
@@ -159,17 +160,15 @@ void frmchart::redraw() {
 
 void frmchart::cmdsavechart_Click() {
     if (!results_.shownrun()) return;
-    QFileDialog dialog(this, QStringLiteral("Save Chart As"));
-    dialog.setObjectName(QStringLiteral("dlgsavechart"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({pngfilter(), svgfilter()});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
-        dialog.setDefaultSuffix(filter == svgfilter() ? QStringLiteral("svg") : QStringLiteral("png"));
+    const auto dialog =
+        savedialog(this, QStringLiteral("Save Chart As"), "dlgsavechart", {pngfilter(), svgfilter()},
+                   QStringLiteral("png"), QStringLiteral("tussle-chart.png"));
+    QFileDialog* d = dialog.get();
+    connect(d, &QFileDialog::filterSelected, d, [d](const QString& filter) {
+        d->setDefaultSuffix(filter == svgfilter() ? QStringLiteral("svg") : QStringLiteral("png"));
     });
-    dialog.selectFile(QStringLiteral("tussle-chart.png"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    savechart(dialog.selectedFiles().constFirst());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    savechart(dialog->selectedFiles().constFirst());
 }
 
 bool frmchart::savechart(const QString& file) {

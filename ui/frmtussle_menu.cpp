@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QFileDialog>
 #include <QItemSelectionModel>
 #include <QMenu>
 
@@ -14,6 +13,7 @@
 #include "ui/gridcopy.h"
 #include "ui/resultsgrid.h"
 #include "ui/resultsmodel.h"
+#include "ui/savedialog.h"
 #include "ui/savefile.h"
 
 using namespace tussle::ui;
@@ -104,14 +104,11 @@ void frmtussle::mnuselectall_Click() {
 
 void frmtussle::mnusavetable_Click() {
     if (!resultsmodel()->shownrun()) return;
-    QFileDialog dialog(this, QStringLiteral("Save Table As"));
-    dialog.setObjectName(QStringLiteral("dlgsavetable"));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")});
-    dialog.setDefaultSuffix(QStringLiteral("csv"));
-    dialog.selectFile(QStringLiteral("tussle-table.csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-    const QString file = dialog.selectedFiles().constFirst();
+    const auto dialog = savedialog(this, QStringLiteral("Save Table As"), "dlgsavetable",
+                                   {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")},
+                                   QStringLiteral("csv"), QStringLiteral("tussle-table.csv"));
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+    const QString file = dialog->selectedFiles().constFirst();
     std::string csv;
     tussle::appendtable(csv, resultsmodel()->table());
     const QString reason = savewhole(file, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));

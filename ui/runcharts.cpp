@@ -1,6 +1,8 @@
 #include "ui/runcharts.h"
 
 #include <QApplication>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -180,6 +182,8 @@ std::unique_ptr<QChart> sizechart(const ResultsModel& model, const SimulationSet
     return chart;
 }
 
+// A marked point with its text beside it on the plot, on a light ground: the
+// legend of a square chart has no room for it.
 QScatterSeries* addpoint(QChart& chart, QValueAxis* x, QValueAxis* y, const QString& name, QPointF point,
                          QScatterSeries::MarkerShape shape, const QColor& colour) {
     auto* series = new QScatterSeries;
@@ -192,6 +196,25 @@ QScatterSeries* addpoint(QChart& chart, QValueAxis* x, QValueAxis* y, const QStr
     chart.addSeries(series);
     series->attachAxis(x);
     series->attachAxis(y);
+    keepoutoflegend(chart, series);
+
+    auto* ground = new QGraphicsRectItem(&chart);
+    ground->setBrush(QColor(255, 255, 255, 210));
+    ground->setPen(Qt::NoPen);
+    ground->setZValue(1000);  // above the series
+    auto* text = new QGraphicsSimpleTextItem(name, ground);
+    text->setBrush(QColor(0x40, 0x40, 0x40));
+    ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
+    QChart* owner = &chart;
+    QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
+        text->setFont(owner->legend()->font());
+        ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
+        const QPointF at = owner->mapToPosition(point, series);
+        // Right of the mark, or left of it where the plot ends.
+        const double width = ground->rect().width();
+        const double left = at.x() + 9 + width <= area.right() ? at.x() + 9 : at.x() - 9 - width;
+        ground->setPos(left, at.y() - text->boundingRect().height() / 2);
+    });
     return series;
 }
 
@@ -223,7 +246,7 @@ void fitsquare(QValueAxis& x, QValueAxis& y, const QList<QPointF>& points) {
 
 std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const SimulationSettings& settings,
                                         const ExpectedPath& path) {
-    auto chart = makechart(QStringLiteral("Hawk share, population 1 against population 2"));
+    auto chart = makechart(QStringLiteral("Hawk shares of the two populations"));
     QValueAxis* x = addaxis(*chart, Qt::AlignBottom, QStringLiteral("Hawks in population 1 (%)"), 0, 100);
     QValueAxis* y = addaxis(*chart, Qt::AlignLeft, QStringLiteral("Hawks in population 2 (%)"), 0, 100);
     const std::vector<double> hawks1 = columnnumbers(model, sharecolumn(1, Strategy::Hawk));
@@ -247,9 +270,9 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
     addline(*chart, x, y, QStringLiteral("Expected by this model"), QPen(hawk.darker(170), 2, Qt::DotLine),
             expected);
     if (!run.isEmpty()) {
-        addpoint(*chart, x, y, QStringLiteral("Turn %1").arg(first), run.constFirst(),
+        addpoint(*chart, x, y, QStringLiteral("turn %1").arg(first), run.constFirst(),
                  QScatterSeries::MarkerShapeCircle, QColor(Qt::white));
-        addpoint(*chart, x, y, QStringLiteral("Turn %1").arg(last), run.constLast(),
+        addpoint(*chart, x, y, QStringLiteral("turn %1").arg(last), run.constLast(),
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
