@@ -233,8 +233,7 @@ void fitsquare(QValueAxis& x, QValueAxis& y, const QList<QPointF>& points) {
     const double tick = widest <= 20 ? 5 : widest <= 50 ? 10 : 20;
     const double span = std::min(100.0, std::ceil(widest / tick) * tick);
     const auto fit = [&](QValueAxis& axis, double low, double high) {
-        const double from =
-            std::clamp(std::floor(((low + high - span) / 2) / tick) * tick, 0.0, 100.0 - span);
+        const double from = std::clamp((low + high - span) / 2, 0.0, 100.0 - span);
         axis.setRange(from, from + span);
         axis.setTickType(QValueAxis::TicksDynamic);
         axis.setTickAnchor(0);
