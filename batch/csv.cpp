@@ -47,16 +47,6 @@ std::string numbertext(const std::optional<double>& value) {
     return value ? numbertext(*value) : std::string();
 }
 
-std::string csvfield(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns) {
     char buffer[400];
     const auto put = [&](auto value) {
@@ -82,16 +72,6 @@ void appendrunline(std::string& out, const RunRecord& record, std::string_view c
     }
     out += columns;
     out += '\n';
-}
-
-void appendtable(std::string& out, const ResultsTable& table) {
-    for (int row = 0; row < table.rows(); ++row) {
-        for (int column = 0; column < resultscolumns; ++column) {
-            if (column > 0) out += ',';
-            out += csvfield(table.cell(row, column));
-        }
-        out += '\n';
-    }
 }
 
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,

@@ -8,7 +8,7 @@
 #include "batch/runner.h"
 #include "batch/statistics.h"
 #include "batch/sweep.h"
-#include "sim/results.h"
+#include "sim/tablecsv.h"
 
 namespace tussle::batch {
 
@@ -16,9 +16,6 @@ namespace tussle::batch {
 // to the same double: "0.5", "0.3333333333333333", "-0.25", "0", "12".
 std::string numbertext(double value);
 std::string numbertext(const std::optional<double>& value);  // empty when absent
-
-// A CSV field, quoted only when it holds a comma, a quote or a line break.
-std::string csvfield(std::string_view text);
 
 // The columns that end every line of the per-run, the statistics and the
 // per-turn output: the point's number and every setting, the switches as 0 or 1.
@@ -32,9 +29,6 @@ std::string perturnheader();
 
 // `columns` is settingcolumns() of the run's point.
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
-
-// The table's rows, the header row first, one CSV line each.
-void appendtable(std::string& out, const ResultsTable& table);
 
 // A line of statistics; `expected` is the value this model's expected path
 // gives, beside the runs' mean.

@@ -39,16 +39,6 @@ OffscreenApplication::~OffscreenApplication() {
     qInstallMessageHandler(previoushandler);
 }
 
-QColor strategycolour(Strategy s) {
-    switch (s) {
-        case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
-        case Strategy::Dove: return QColor(0x29, 0x80, 0xb9);
-        case Strategy::Bully: return QColor(0xe6, 0x7e, 0x22);
-        case Strategy::Retaliator: return QColor(0x27, 0xae, 0x60);
-    }
-    return Qt::black;
-}
-
 void savepainting(const std::function<void(QPainter&)>& paint, const std::string& title,
                   const std::string& file) {
     // Drawn into memory and written whole, so that a full disk leaves no

@@ -1,16 +1,13 @@
-// What the charts share: an application to draw with offscreen, the colours of
-// the strategies, and the file written whole from a painting.
+// What the batch's charts share: an application to draw with offscreen and the
+// file written whole from a painting.
 #pragma once
 
-#include <QColor>
 #include <QPainter>
 #include <QSize>
 
 #include <functional>
 #include <memory>
 #include <string>
-
-#include "sim/strategy.h"
 
 class QApplication;
 class QChart;
@@ -31,8 +28,6 @@ public:
 private:
     std::unique_ptr<QApplication> application_;
 };
-
-QColor strategycolour(Strategy s);
 
 // Paints into memory, as SVG when the file ends in .svg and PNG otherwise,
 // then writes the file whole or not at all; throws std::runtime_error.

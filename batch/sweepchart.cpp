@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "batch/chartparts.h"
 #include "batch/drawing.h"
 
 namespace tussle::batch {
@@ -18,10 +19,6 @@ namespace tussle::batch {
 namespace {
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
-
-QString strategytext(Strategy s) {
-    return QString::fromUtf8(strategyname(s).data(), static_cast<qsizetype>(strategyname(s).size()));
-}
 
 // A setting's values as numbers for an axis: the mutation rate in percent.
 double axisvalue(const Axis& a, std::size_t i) {

@@ -70,12 +70,22 @@ public:
     ClockRandom();
     // Seeded and re-seeded from `clock`.
     explicit ClockRandom(Clock clock);
-    void reseed() override { remix(generator_, clock_ ? clock_() : clockticks()); }
+    // The clock's stream need not be reproducible, so its re-seed is shorter than
+    // the seeded one: the running output and the reading, mixed once, become the
+    // new state.
+    // The processor's clock is read one re-seed ahead, so the reading's latency
+    // overlaps the turn instead of lengthening the chain of re-seeds.
+    void reseed() override {
+        const std::uint64_t reading = clock_ ? clock_() : ticks_;
+        generator_.seed(mix64(generator_() ^ reading));
+        if (!clock_) ticks_ = clockticks();
+    }
     float next() override { return unitfloat(generator_()); }
 
 private:
     Clock clock_ = nullptr;  // null: clockticks(), read without an indirect call
     pcg32 generator_;
+    std::uint64_t ticks_ = clockticks();  // the reading the next re-seed takes
 };
 
 // Seeded with a number: each re-seed mixes a re-seed counter into the state

@@ -48,7 +48,9 @@ TEST(WorkerPool, LittleWorkKeepsToFewThreads) {
     WorkerPool pool(32);
     std::mutex mutex;
     std::set<std::thread::id> used;
-    for (int i = 0; i < 200; ++i) {
+    // The first tasks may go to threads that have only just started.
+    for (int i = 0; i < 300; ++i) {
+        if (i == 100) used.clear();
         std::atomic<bool> done{false};
         pool.post([&] {
             const std::lock_guard lock(mutex);
