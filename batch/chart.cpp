@@ -61,19 +61,10 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
     xaxis->setTitleText("Turn");
     xaxis->setRange(0, bands.turns);
     xaxis->setLabelFormat("%d");
-    auto* yaxis = new QValueAxis;
-    yaxis->setTitleText("Share of the population (mean, 5th to 95th percentile)");
-    yaxis->setRange(0, 1);
-    yaxis->setLabelFormat("%.1f");
-    yaxis->setTickCount(11);
     chart->addAxis(xaxis, Qt::AlignBottom);
-    chart->addAxis(yaxis, Qt::AlignLeft);
+    QValueAxis* yaxis = addshareaxis(*chart, "Share of the population (mean, 5th to 95th percentile)");
 
-    const auto attach = [&](QAbstractSeries* series) {
-        chart->addSeries(series);
-        series->attachAxis(xaxis);
-        series->attachAxis(yaxis);
-    };
+    const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
     for (std::size_t s = 0; s < bands.strategies.size(); ++s) {
         const Strategy strategy = bands.strategies[s];

@@ -6,6 +6,7 @@
 #include <QGraphicsScene>
 #include <QImage>
 #include <QSvgGenerator>
+#include <QValueAxis>
 
 #include <stdexcept>
 
@@ -68,6 +69,22 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
     if (!drawn) throw std::runtime_error("cannot draw the chart for " + file);
     writefile(file,
               std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+}
+
+QValueAxis* addshareaxis(QChart& chart, const QString& title) {
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(0, 1);
+    axis->setLabelFormat("%.1f");
+    axis->setTickCount(11);
+    chart.addAxis(axis, Qt::AlignLeft);
+    return axis;
+}
+
+void attachseries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y) {
+    chart.addSeries(series);
+    series->attachAxis(x);
+    series->attachAxis(y);
 }
 
 void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file) {

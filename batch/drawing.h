@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+class QAbstractSeries;
 class QApplication;
 class QChart;
+class QValueAxis;
 
 namespace tussle::batch {
 
@@ -33,6 +35,11 @@ private:
 // then writes the file whole or not at all; throws std::runtime_error.
 void savepainting(const std::function<void(QPainter&)>& paint, const std::string& title,
                   const std::string& file);
+
+// The axis of shares, 0 to 1 by tenths, on the chart's left.
+QValueAxis* addshareaxis(QChart& chart, const QString& title);
+// Adds the series to the chart on these axes.
+void attachseries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
 
 // Lays the chart out at chartsize and saves it as savepainting does.
 void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file);

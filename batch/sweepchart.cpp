@@ -218,18 +218,9 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     xaxis->setTickInterval(unit * std::ceil(ticks / 12));
     xaxis->setRange(low - unit / 2, high + unit / 2);
     xaxis->setLabelFormat(axis.field == Field::Mutation ? "%.2f" : "%d");
-    auto* yaxis = new QValueAxis;
-    yaxis->setTitleText("Final share over both populations (mean, 95% confidence band)");
-    yaxis->setRange(0, 1);
-    yaxis->setLabelFormat("%.1f");
-    yaxis->setTickCount(11);
     chart->addAxis(xaxis, Qt::AlignBottom);
-    chart->addAxis(yaxis, Qt::AlignLeft);
-    const auto attach = [&](QAbstractSeries* series) {
-        chart->addSeries(series);
-        series->attachAxis(xaxis);
-        series->attachAxis(yaxis);
-    };
+    QValueAxis* yaxis = addshareaxis(*chart, "Final share over both populations (mean, 95% confidence band)");
+    const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
     // The points in increasing order of the setting.
     std::vector<const SweepChartPoint*> points(axis.values.size(), nullptr);
