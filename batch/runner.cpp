@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "batch/csv.h"
 #include "sim/results.h"
@@ -59,6 +60,9 @@ struct Layout {
 };
 
 Layout layoutof(const BatchPlan& plan, int threads) {
+    // Work is cut for the threads that can run at once: more than the cores
+    // would only make the pieces smaller.
+    threads = std::clamp(threads, 1, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     constexpr std::size_t blockbytes = 8u << 20;
     constexpr std::size_t heldbytes = 16u << 20;
     constexpr double chunknanoseconds = 2e6, turnnanoseconds = 60;
