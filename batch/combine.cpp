@@ -203,6 +203,11 @@ public:
             for (const FieldInfo& f : fields()) {
                 const auto found = given.find(f.name);
                 const ValueList list = found == given.end() ? ValueList{} : readvaluelist(found->second, f);
+                if (found != given.end() && list.values.empty()) {
+                    throw InputError(settingsplace_.file, settingsplace_.line,
+                                     "not a settings line of tussle-batch: " + std::string(f.name) + " " +
+                                         found->second + ": " + list.entry + " " + list.why);
+                }
                 const int v = fieldvalue(p.settings, f.field);
                 if (std::find(list.values.begin(), list.values.end(), v) == list.values.end()) {
                     throw InputError(p.first.file, p.first.line,

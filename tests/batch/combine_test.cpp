@@ -146,6 +146,10 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
         run(QStringList(sweep).replaceInStrings(QRegularExpression("^9$"), "10") +
             QStringList{"--part", "2/2"})
             .out;
+    std::string badsettings = readall(files[0]);
+    const auto death = badsettings.find(", death ");
+    ASSERT_NE(death, std::string::npos);
+    badsettings.insert(death + 8, "x");
     struct Case {
         const char* what;
         QStringList files;
@@ -191,6 +195,9 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
          {make("old.csv",
                "run,seed,hawkshare,doveshare,bullyshare,retaliatorshare,growth1,growth2,total1,total2\n")},
          {"old.csv line 1", "earlier tussle-batch"}},
+        {"a settings line that cannot be read",
+         {make("badsettings.csv", badsettings), files[1]},
+         {"badsettings.csv line 4", "not a settings line"}},
         {"no runs at all", {make("empty.csv", "")}, {"no runs in the files"}},
         {"no such file", {file("none.csv")}, {"none.csv", "cannot be read"}},
         {"a folder", {folder.path()}, {"cannot be read"}},
