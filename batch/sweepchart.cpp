@@ -199,7 +199,16 @@ std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, lon
 
 std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     auto chart = std::make_unique<QChart>();
-    chart->setTitle(qtext(c.title).toHtmlEscaped().replace('\n', QStringLiteral("<br>")));
+    // With more than two strategies the legend has room for the strategies
+    // alone: the title says what the lines in their colours are.
+    const bool shortnames = c.strategies.size() > 2;
+    QString title = qtext(c.title).toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
+    if (shortnames) {
+        title += QStringLiteral(
+            "<br>Dotted: expected by this model at the last turn; dash-dot: at this model's "
+            "rest point");
+    }
+    chart->setTitle(title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     const Axis& axis = c.axes[0];
     const std::vector<std::size_t> order = byvalue(axis);
@@ -278,11 +287,14 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
         expected->setName(name + " expected by this model at the last turn");
         expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
         attach(expected);
+        if (shortnames) {
+            for (auto* marker : chart->legend()->markers(expected)) marker->setVisible(false);
+        }
         for (std::size_t r = 0; r < rest.size(); ++r) {
             rest[r]->setName(name + " at this model's rest point");
             rest[r]->setPen(QPen(colour.darker(130), 1.5, Qt::DashDotLine));
             attach(rest[r]);
-            if (r > 0) {
+            if (r > 0 || shortnames) {
                 for (auto* marker : chart->legend()->markers(rest[r])) marker->setVisible(false);
             }
         }
