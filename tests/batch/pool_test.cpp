@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <latch>
 #include <mutex>
 #include <set>
 #include <string>
@@ -46,11 +47,15 @@ TEST(WorkerPool, OneSetOfThreadsRunsTheWholeBatch) {
 // last, so what each thread holds (its allocator arena) is held by few.
 TEST(WorkerPool, LittleWorkKeepsToFewThreads) {
     WorkerPool pool(32);
+    // Every thread started and asleep first: each takes one of these tasks.
+    std::latch started(32);
+    for (int i = 0; i < 32; ++i) pool.post([&] { started.arrive_and_wait(); });
+    pool.waituntil([&] { return started.try_wait(); }, nullptr);
+    pool.cancel();  // nothing waits: this waits for the threads to be back asleep
+
     std::mutex mutex;
     std::set<std::thread::id> used;
-    // The first tasks may go to threads that have only just started.
-    for (int i = 0; i < 300; ++i) {
-        if (i == 100) used.clear();
+    for (int i = 0; i < 200; ++i) {
         std::atomic<bool> done{false};
         pool.post([&] {
             const std::lock_guard lock(mutex);
@@ -58,6 +63,7 @@ TEST(WorkerPool, LittleWorkKeepsToFewThreads) {
             done = true;
         });
         pool.waituntil([&] { return done.load(); }, nullptr);
+        pool.cancel();
     }
     EXPECT_LE(used.size(), 2u);
 }
