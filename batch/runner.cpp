@@ -234,10 +234,15 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
                     1 + static_cast<int>(static_cast<long long>(layout.turns) * (piece + 1) / layout.pieces);
                 pool.post(
                     [&, fromturn, toturn] {
-                        for (long long g = b.start; g < b.end; ++g) {
-                            const auto at = static_cast<std::size_t>(g - b.start);
-                            stats[static_cast<std::size_t>(g / runs - first)]->add(
-                                b.turns.data() + at * layout.recordsize, fromturn, toturn);
+                        // A few turns of every run at a time: their counts stay in the cache.
+                        constexpr int tile = 8;
+                        for (int from = fromturn; from < toturn; from += tile) {
+                            const int until = std::min(toturn, from + tile);
+                            for (long long g = b.start; g < b.end; ++g) {
+                                const auto at = static_cast<std::size_t>(g - b.start);
+                                stats[static_cast<std::size_t>(g / runs - first)]->add(
+                                    b.turns.data() + at * layout.recordsize, from, until);
+                            }
                         }
                         pieces.fetch_sub(1);
                     },

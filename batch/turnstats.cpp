@@ -90,7 +90,9 @@ void TurnStats::add(const TurnRecord* record, int fromturn, int toturn) {
         const std::size_t cell = static_cast<std::size_t>(turn - 1) * width;
         for (std::size_t s = 0; s < width; ++s) {
             const double share = row[1 + s] / all;
-            const auto q = static_cast<std::uint64_t>(std::llrint(share * unit));
+            // Rounded to the nearest whole number, ties to even, as llrint does for
+            // 0 <= x <= 2^52, but inline: a call here spills the loop's registers.
+            const auto q = static_cast<std::uint64_t>((share * unit + 0x1p52) - 0x1p52);
             Sums& sums = sums_[cell + s];
             sums.sum += q;
             sums.squares += static_cast<widesum>(q) * q;
