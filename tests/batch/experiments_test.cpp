@@ -329,6 +329,11 @@ TEST(Charts, OverOneOrTwoSweptSettings) {
          {"Hawk", "Dove", "Hawk at this model's rest point", "Dove expected by this model at the last turn",
           "Death threshold (--death)", "Mean final share of each strategy against --death"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
+    EXPECT_EQ(svg.find("Dotted:"), std::string::npos);
+    // Four strategies' lines have no room in the legend: the title says what they are.
+    const QString four = folder.filePath("four.svg");
+    ran({"--mutation", "0,1", "--runs", "5", "--seed", "1", "--turns", "50", "--chart", four});
+    EXPECT_NE(readall(four).find("Dotted: expected by this model at the last turn"), std::string::npos);
 
     const QStringList two{"--hawks1", "0,25,50", "--reproduction", "50,100", "--runs", "10",
                           "--seed",   "1",       "--turns",        "100"};
