@@ -234,9 +234,11 @@ std::optional<std::string> shapefault(const std::vector<std::string>& args, cons
     return std::nullopt;
 }
 
-// The same file for two outputs would leave only one of them.
+// The same file for two outputs would leave only one of them; an output over
+// an input would destroy the input.
 bool samefile(const std::string& a, const std::string& b) {
     std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;  // links of either kind
     const auto full = [&](const std::string& p) {
         const auto canonical = std::filesystem::weakly_canonical(p, error);
         return error ? std::filesystem::absolute(p, error).lexically_normal() : canonical;
@@ -490,6 +492,13 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     if (given("--output")) o.outputfile = values[index("--output")];
     if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
         return refuse("--output", "the same file as --chart");
+    for (const std::string& input : o.statsfrom) {
+        for (const auto& [name, file] :
+             {std::pair{"--output", o.outputfile}, std::pair{"--chart", o.chart}}) {
+            if (!file.empty() && samefile(file, input))
+                return refuse(name, "a file --stats-from reads (" + input + ")");
+        }
+    }
     // Files are tried now rather than after the runs, so that one that cannot
     // be written is refused before anything is printed.
     for (const char* name : {"--output", "--chart"}) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "csvtext.h"
 #include "program.h"
 
@@ -226,6 +228,21 @@ TEST_F(StatsFrom, StandsOnlyWithTheOutputsItCanMake) {
     const Outcome stats = run({"--stats-from", files[0], "--stats", "--output", file("s.csv")});
     EXPECT_EQ(stats.exitcode, 0) << stats.err;
     EXPECT_NE(readall(file("s.csv")).find("\nvalue,n,mean,"), std::string::npos);
+
+    // An output over a file it reads would destroy the runs: by its name, a
+    // symbolic link or a hard link.
+    const std::string runs = readall(files[0]);
+    ASSERT_TRUE(QFile::link(files[0], file("symbolic.csv")));
+    for (const char* name : {"hard.csv", "hard.svg"})
+        ASSERT_EQ(::link(files[0].toLocal8Bit().constData(), file(name).toLocal8Bit().constData()), 0);
+    for (const QStringList& over :
+         {QStringList{"--output", files[0]}, QStringList{"--output", file("symbolic.csv")},
+          QStringList{"--output", file("hard.csv")}, QStringList{"--chart", file("hard.svg")}}) {
+        const Outcome o = run(QStringList{"--stats-from", files[0]} + over);
+        EXPECT_EQ(o.exitcode, 2) << over.join(' ').toStdString();
+        EXPECT_NE(o.err.find("a file --stats-from reads"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(readall(files[0]), runs);
 }
 
 }  // namespace
