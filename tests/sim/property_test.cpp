@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,53 @@ TEST(Property, InvariantsHoldAfterEveryTurn) {
                 }
             }
         }
+    }
+}
+
+// The run's turn, which tests the breeding pass on whole words and reads the
+// mutation numbers ahead, against the rules played one by one, turn by turn.
+void playplainturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& s,
+                   SeededRandom& random) {
+    random.reseed();
+    if (s.mode == PopulationMode::TwoPopulations) {
+        if (total(pop1) > 0 && total(pop2) > 0) {
+            const std::optional<Strategy> row = drawstrategy(pop1.count, random.next());
+            const std::optional<Strategy> column = drawstrategy(pop2.count, random.next());
+            play2pop(*row, *column, pop1.pool, pop2.pool);
+        }
+        breed2pop(pop1, pop2, s, random);
+    } else {
+        if (total(pop1) > 0) {
+            const std::optional<Strategy> first = drawstrategy(pop1.count, random.next());
+            const std::optional<Strategy> second = drawstrategy(pop1.count, random.next());
+            play1pop(*first, *second, pop1.pool);
+        }
+        breed1pop(pop1, s, random);
+    }
+}
+
+TEST(Property, RunFollowsThePlainRulesTurnByTurn) {
+    SettingsMaker maker(20261218);
+    constexpr int runs = 400;
+    for (int run = 0; run < runs; ++run) {
+        const SimulationSettings s = maker.next();
+        SCOPED_TRACE("run " + std::to_string(run) + ": " + describe(s));
+        SeededRandom plain(static_cast<std::uint64_t>(run));
+        plain.reseed();
+        PopulationState pop1 = startpopulation(s, 1);
+        PopulationState pop2 = startpopulation(s, 2);
+        SeededRandom random(static_cast<std::uint64_t>(run));
+        runturns(s, random, [&](int turn, const PopulationState& run1, const PopulationState& run2) {
+            if (::testing::Test::HasFatalFailure()) return;
+            playplainturn(pop1, pop2, s, plain);
+            ASSERT_EQ(run1.count, pop1.count) << "turn " << turn;
+            ASSERT_EQ(run1.pool, pop1.pool) << "turn " << turn;
+            ASSERT_EQ(run2.count, pop2.count) << "turn " << turn;
+            ASSERT_EQ(run2.pool, pop2.pool) << "turn " << turn;
+        });
+        if (::testing::Test::HasFatalFailure()) return;
+        // Both sources took the same numbers.
+        ASSERT_EQ(random.next(), plain.next());
     }
 }
 
