@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QAreaSeries>
 #include <QBuffer>
-#include <QGraphicsRectItem>
 #include <QGraphicsScene>
-#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -18,6 +16,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "batch/chartparts.h"
 #include "batch/safefile.h"
 #include "batch/theory.h"
 #include "sim/expectedpath.h"
@@ -38,47 +37,10 @@ void quietruntimewarning(QtMsgType type, const QMessageLogContext& context, cons
     if (previoushandler) previoushandler(type, context, message);
 }
 
-QColor strategycolour(Strategy s) {
-    switch (s) {
-        case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
-        case Strategy::Dove: return QColor(0x29, 0x80, 0xb9);
-        case Strategy::Bully: return QColor(0xe6, 0x7e, 0x22);
-        case Strategy::Retaliator: return QColor(0x27, 0xae, 0x60);
-    }
-    return Qt::black;
-}
-
-std::string populationtext(const SimulationSettings& s, int population) {
-    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies",
-                                                                   "Retaliators"};
-    std::string out;
-    for (std::size_t i = 0; i < strategycount; ++i) {
-        const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
-        if (n == 0) continue;
-        if (!out.empty()) out += ", ";
-        out += std::to_string(n) + " " + (n == 1 ? std::string(strategyname(codeorder[i])) : plural[i]);
-    }
-    return out.empty() ? "no members" : out;
-}
-
-std::string ratetext(double rate) {
-    std::string text = std::to_string(rate);  // six decimals, then trimmed
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
-    const bool both = s.mode == PopulationMode::TwoPopulations;
-    std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
-                             : "1 population: " + populationtext(s, 1);
-    title += "\n" + std::to_string(s.turns) + " turns, reproduction " +
-             std::to_string(s.reproductionthreshold) + ", death " + std::to_string(s.deaththreshold) +
-             ", mutation " + ratetext(s.mutationrate) + "%";
-    if (s.bullyon) title += ", Bully on";
-    if (s.retaliatoron) title += ", Retaliator on";
+    std::string title = settingstitle(s);
     title += "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs");
     if (firstrun != 0) title += " from run " + std::to_string(firstrun);
     title += ", seed " + std::to_string(seed);
@@ -86,13 +48,8 @@ std::string charttitle(const SimulationSettings& s, long long runs, long long fi
 }
 
 std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
-    const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
-    if (settings.mode != PopulationMode::OnePopulation || strategiesinplay(settings) != hawkdove)
-        return std::nullopt;
-    for (const auto& e : analysegame(hawkdove).equilibria) {
-        if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
-    }
-    return std::nullopt;
+    if (settings.mode != PopulationMode::OnePopulation) return std::nullopt;
+    return hawkdoveequilibrium(strategiesinplay(settings));
 }
 
 ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
@@ -140,8 +97,7 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
 
     for (std::size_t s = 0; s < bands.strategies.size(); ++s) {
         const Strategy strategy = bands.strategies[s];
-        const QString name = QString::fromUtf8(strategyname(strategy).data(),
-                                               static_cast<qsizetype>(strategyname(strategy).size()));
+        const QString name = strategytext(strategy);
         // The band does not own its edges unless they are its children.
         auto* band = new QAreaSeries;
         auto* upper = new QLineSeries(band);
@@ -179,42 +135,17 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         }
     }
 
-    // A reference line is labelled on the plot, beside the line, since a
-    // legend marker would not show its dashes. The higher label sits above its
-    // line, the lower one below, so two close lines keep their labels apart.
+    // The higher label sits above its line, the lower one below, so two close
+    // lines keep their labels apart.
     const auto level = [&](double share, const QString& label, Qt::PenStyle style, bool above) {
-        auto* line = new QLineSeries;
-        line->setName(label);
-        const QColor colour = strategycolour(Strategy::Hawk).darker(130);
-        line->setPen(QPen(colour, 1.5, style));
-        line->append(0, share);
-        line->append(bands.turns, share);
-        attach(line);
-        for (auto* marker : chart->legend()->markers(line)) marker->setVisible(false);
-        // On a light ground, so the label reads where it crosses a band.
-        auto* ground = new QGraphicsRectItem(chart.get());
-        ground->setBrush(QColor(255, 255, 255, 210));
-        ground->setPen(Qt::NoPen);
-        ground->setZValue(1000);  // above the series
-        auto* text = new QGraphicsSimpleTextItem(label, ground);
-        text->setBrush(colour);
-        text->setFont(chart->legend()->font());
-        ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
-        QChart* owner = chart.get();
-        QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
-            const double y = owner->mapToPosition(QPointF(0, share), line).y();
-            const double height = text->boundingRect().height();
-            ground->setPos(area.left() + 8, above ? y - height - 1 : y + 2);
-        });
+        addlevel(*chart, *xaxis, *yaxis, share, label, style, above);
     };
     const std::optional<double> game = references.gameequilibrium
                                            ? std::optional<double>(references.gameequilibrium->value())
                                            : std::nullopt;
     if (game) {
-        level(*game,
-              QStringLiteral("game equilibrium: %1 Hawks")
-                  .arg(QString::fromStdString(fractiontext(*references.gameequilibrium))),
-              Qt::DashLine, !references.restpoint || *game >= *references.restpoint);
+        level(*game, gameequilibriumlabel(*references.gameequilibrium), Qt::DashLine,
+              !references.restpoint || *game >= *references.restpoint);
     }
     if (references.restpoint) {
         level(*references.restpoint, QString::fromStdString(references.restpointlabel), Qt::DashDotLine,

@@ -20,16 +20,6 @@ std::string numbertext(const std::optional<double>& value) {
     return value ? numbertext(*value) : std::string();
 }
 
-std::string csvfield(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
-
 void appendrunline(std::string& out, const RunRecord& record) {
     out += std::to_string(record.run);
     out += ',';
@@ -43,16 +33,6 @@ void appendrunline(std::string& out, const RunRecord& record) {
         if (total) out += std::to_string(*total);
     }
     out += '\n';
-}
-
-void appendtable(std::string& out, const ResultsTable& table) {
-    for (int row = 0; row < table.rows(); ++row) {
-        for (int column = 0; column < resultscolumns; ++column) {
-            if (column > 0) out += ',';
-            out += csvfield(table.cell(row, column));
-        }
-        out += '\n';
-    }
 }
 
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,

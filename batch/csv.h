@@ -7,7 +7,7 @@
 
 #include "batch/runner.h"
 #include "batch/statistics.h"
-#include "sim/results.h"
+#include "sim/tablecsv.h"
 
 namespace tussle::batch {
 
@@ -16,14 +16,8 @@ namespace tussle::batch {
 std::string numbertext(double value);
 std::string numbertext(const std::optional<double>& value);  // empty when absent
 
-// A CSV field, quoted only when it holds a comma, a quote or a line break.
-std::string csvfield(std::string_view text);
-
 extern const char* const runheader;  // header line of the default output, no line break
 void appendrunline(std::string& out, const RunRecord& record);
-
-// The table's rows, the header row first, one CSV line each.
-void appendtable(std::string& out, const ResultsTable& table);
 
 extern const char* const statsheader;
 // `expected` is the value this model's expected path gives, beside the runs' mean.

@@ -34,8 +34,6 @@ std::string rangetext(const IntRange& r) {
     return out;
 }
 
-const std::array<const char*, 8> countflags{"--hawks1", "--doves1", "--bullies1", "--retaliators1",
-                                            "--hawks2", "--doves2", "--bullies2", "--retaliators2"};
 const std::array<const char*, 8> countpurposes{
     "Hawks at the start, population 1",   "Doves at the start, population 1",
     "Bullies at the start, population 1", "Retaliators at the start, population 1",

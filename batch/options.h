@@ -2,6 +2,7 @@
 // window's allowed values and defaults, the batch flags and the output flags.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ enum class OutputKind { Runs, Table, Stats, Theory };
 inline constexpr long long maxruns = 10'000'000;
 inline constexpr long long maxfirstrun = 999'999'999'999;
 inline constexpr int maxthreads = 1024;
+
+// The initial count flags, per population in code order.
+inline constexpr std::array<const char*, 8> countflags{"--hawks1",       "--doves1",      "--bullies1",
+                                                       "--retaliators1", "--hawks2",      "--doves2",
+                                                       "--bullies2",     "--retaliators2"};
 
 struct BatchOptions {
     SimulationSettings settings;

@@ -149,6 +149,16 @@ std::optional<double> expectedshare(const ExpectedPath& path, int turn, Strategy
     return quotient(n[0][i] + (both ? n[1][i] : 0.0), sum(n[0]) + (both ? sum(n[1]) : 0.0));
 }
 
+std::optional<double> expectedshare(const ExpectedPath& path, int turn, int population, Strategy s) {
+    const auto& n =
+        path.counts.at(static_cast<std::size_t>(turn)).at(static_cast<std::size_t>(population - 1));
+    return quotient(n[static_cast<std::size_t>(slot(s))], sum(n));
+}
+
+double expectedtotal(const ExpectedPath& path, int turn, int population) {
+    return sum(path.counts.at(static_cast<std::size_t>(turn)).at(static_cast<std::size_t>(population - 1)));
+}
+
 std::array<std::optional<double>, 8> expectedsummary(const ExpectedPath& path,
                                                      const SimulationSettings& settings) {
     std::array<std::optional<double>, 8> out{};

@@ -40,6 +40,10 @@ ExpectedPath expectedpath(const SimulationSettings& settings);
 // part; empty when the expected total is 0.
 std::optional<double> expectedshare(const ExpectedPath& path, int turn, Strategy s);
 
+// The same within one population (1 or 2), and that population's expected total.
+std::optional<double> expectedshare(const ExpectedPath& path, int turn, int population, Strategy s);
+double expectedtotal(const ExpectedPath& path, int turn, int population);
+
 // The summary values of a run formed from the path's final expected counts,
 // in the order hawkshare, doveshare, bullyshare, retaliatorshare, growth1,
 // growth2, total1, total2; empty where a run's would be (growth2 and total2 in

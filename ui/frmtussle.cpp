@@ -23,6 +23,7 @@
 #include "ui/lineshape.h"
 #include "ui/listtable.h"
 #include "ui/optionbutton.h"
+#include "ui/resultsgrid.h"
 #include "ui/resultsmodel.h"
 #include "ui/strategylook.h"
 #include "ui/syscolours.h"
@@ -71,13 +72,14 @@ QComboBox* makelist(QWidget* parent) {
 }
 
 QTableView* makegrid(const QWidget& window, QWidget* parent) {
-    auto* grid = new QTableView(parent);
+    auto* grid = new ResultsGrid(parent);
     auto* model = new ResultsModel(grid);
     model->setgridrows(2);
     grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setTabKeyNavigation(false);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A range of cells, to copy: click, shift+click, shift+arrows, Ctrl+A.
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid->setWordWrap(false);
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setMinimumSectionSize(1);
@@ -111,6 +113,7 @@ frmtussle::frmtussle(QWidget* parent) : QWidget(parent) {
 
     createcontrols();
     connecthandlers();
+    createmenu();
     Form_Load();
     control("cmdstart")->setFocus();
 }

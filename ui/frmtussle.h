@@ -52,14 +52,23 @@ public slots:
     void Opt2pop_Click();
     void Chkbully_Click();
     void Chkretaliate_Click();
+    // The grid's context menu.
+    void mnucopy_Click();
+    void mnuselectall_Click();
+    void mnusavetable_Click();
+    void mnuchart_Click();
+    void mnucopycommand_Click();
 
 protected:
     bool focusNextPrevChild(bool next) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void createcontrols();
     void connecthandlers();
+    void createmenu();
+    void updatemenu();
     void selectentry(const char* list, const QString& text) const;
 
     std::unique_ptr<tussle::RandomSource> random_;  // null: the clock

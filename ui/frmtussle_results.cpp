@@ -75,7 +75,7 @@ void frmtussle::cmdstart_Click() {
 
     // The run's table holds exactly the cells the grid writes for the mode and
     // the switches, in turns plus one rows: the grid takes it as it is.
-    resultsmodel()->showtable(std::move(result.table));
+    resultsmodel()->showtable(std::move(result.table), settings);
     gridheaders();
 
     for (const SummaryLabel& entry : summarylabels) control<QLabel>(entry.label)->clear();

@@ -21,8 +21,11 @@ void ResultsModel::setgridrows(int rows) {
 
 void ResultsModel::clearcells() {
     table_.clear();
+    const bool shown = run_.has_value();
+    run_.reset();
     emit headerDataChanged(Qt::Horizontal, 0, resultscolumns - 1);
     if (table_.rows() > 1) emit dataChanged(index(0, 0), index(table_.rows() - 2, resultscolumns - 1));
+    if (shown) emit shownrunchanged();
 }
 
 void ResultsModel::setcell(int row, int column, QLatin1String text) {
@@ -36,11 +39,13 @@ void ResultsModel::setcell(int row, int column, QLatin1String text) {
     }
 }
 
-void ResultsModel::showtable(ResultsTable table) {
+void ResultsModel::showtable(ResultsTable table, std::optional<SimulationSettings> run) {
     beginResetModel();
     table_ = std::move(table);
     if (table_.rows() < 1) table_.setrows(1);
+    run_ = run;
     endResetModel();
+    emit shownrunchanged();
 }
 
 QString ResultsModel::cell(int row, int column) const {

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Runs the built program under an X server of its own and drives it from
 # outside, as a user would: the window opens at its place and size, Alt+S
-# fills the grid, and closing the window ends the program with exit code 0.
+# fills the grid, Shift+F10 opens the grid's menu, its Show Chart opens the
+# chart window, Escape closes that and leaves the window, and closing the
+# window ends the program with exit code 0.
 # Usage: window_test.sh PROGRAM X11CLOSE
 set -eu
 [ "$#" -eq 2 ] || { echo "usage: $0 PROGRAM X11CLOSE" >&2; exit 2; }
@@ -37,6 +39,30 @@ changed() {
 }
 within 300 changed || fail "the grid did not change within 30 s of Alt+S"
 
+# A click on a cell of the grid gives it the focus; Shift+F10 opens its menu,
+# a window of the program's own that was not there before.
+xdotool mousemove --window "$win" 60 400 click 1
+windows() { xdotool search --onlyvisible --pid "$xs_program" 2>/dev/null | wc -l; }
+before=$(windows)
+xdotool key --clearmodifiers shift+F10
+menuopen() { running && [ "$(windows)" -gt "$before" ]; }
+within 100 menuopen || fail "no menu within 10 s of Shift+F10 on the grid"
+
+# Show Chart is the fourth entry: Copy, Select All, Save Table As..., Show Chart.
+xdotool key Down Down Down Down Return
+chartwin=""
+chartshown() {
+    running || fail "the program ended after Show Chart"
+    chartwin=$(xdotool search --onlyvisible --name '^Tussle Game - Chart$' 2>/dev/null | head -n 1)
+    [ -n "$chartwin" ]
+}
+within 100 chartshown || fail "no window \"Tussle Game - Chart\" within 10 s of Show Chart"
+xdotool windowfocus --sync "$chartwin"
+xdotool key Escape
+chartgone() { running && ! xdotool search --onlyvisible --name '^Tussle Game - Chart$' >/dev/null 2>&1; }
+within 100 chartgone || fail "the chart window was still open 10 s after Escape"
+xdotool search --onlyvisible --name '^Tussle Game$' >/dev/null 2>&1 || fail "Escape on the chart closed the window too"
+
 closeprogram "$2"
 [ "$exitcode" -eq 0 ] || fail "the program ended with exit code $exitcode"
-echo "PASS: window ${size} at ${place}, Alt+S changed the grid, closed with exit code 0"
+echo "PASS: window ${size} at ${place}, Alt+S changed the grid, Shift+F10 opened its menu, Show Chart the chart, Escape closed it, closed with exit code 0"

@@ -1,0 +1,33 @@
+// The charts of the run the grid shows: each strategy's share per turn, the
+// population sizes per turn and, with two populations, population 1's Hawk
+// share against population 2's; each with this model's expected path beside
+// the run, and the game's equilibrium where only Hawks and Doves are in play.
+#pragma once
+
+#include <QChart>
+#include <QString>
+
+#include <memory>
+
+#include "sim/settings.h"
+
+namespace tussle::ui {
+
+class ResultsModel;
+
+struct RunCharts {
+    std::unique_ptr<QChart> shares;
+    std::unique_ptr<QChart> sizes;
+    std::unique_ptr<QChart> trajectory;  // two populations only
+};
+
+// The model must show a run. Population 1 is drawn solid, population 2
+// dashed, the expected path dotted.
+RunCharts runcharts(const ResultsModel& model);
+
+// What the run's settings were, in two lines.
+QString runtitle(const SimulationSettings& settings);
+// What the lines' styles stand for.
+QString runkey(const SimulationSettings& settings);
+
+}  // namespace tussle::ui

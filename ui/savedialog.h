@@ -1,0 +1,18 @@
+// The dialog that asks where to save a file.
+#pragma once
+
+#include <QFileDialog>
+
+#include <memory>
+
+namespace tussle::ui {
+
+// A save dialog offering `name` (its extension the first filter's) in the
+// folder it was last used in. It lists a folder's files by their names alone:
+// reading them to tell their type could wait for ever on a pipe, or on a file
+// of /proc such as /proc/kmsg.
+std::unique_ptr<QFileDialog> savedialog(QWidget* parent, const QString& title, const char* objectname,
+                                        const QStringList& filters, const QString& suffix,
+                                        const QString& name);
+
+}  // namespace tussle::ui

@@ -1,0 +1,19 @@
+// Files the window writes for the user, whole or not at all.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QWidget;
+
+namespace tussle::ui {
+
+// Writes the bytes through a temporary file that replaces `file` only once
+// complete, so a failure leaves no partial file and an existing one as it was.
+// Empty on success, else the reason.
+QString savewhole(const QString& file, const QByteArray& bytes);
+
+// A message box naming what could not be saved, the file and the reason.
+void showsavefailure(QWidget* parent, const QString& what, const QString& file, const QString& reason);
+
+}  // namespace tussle::ui
