@@ -1,5 +1,5 @@
-// Invariants of the rules, checked after every turn of many runs over random
-// valid settings.
+// Invariants of the rules, and the run's agreement with the rules played one by
+// one, checked after every turn of many runs over random valid settings.
 #include <gtest/gtest.h>
 
 #include <pcg_random.hpp>
@@ -106,49 +106,8 @@ void checkshares(const ResultsTable& table, int turn, int firstcolumn, const Pop
     ASSERT_NEAR(sum, 10000, 2) << "shares of row " << turn << " from column " << firstcolumn;
 }
 
-TEST(Property, InvariantsHoldAfterEveryTurn) {
-    SettingsMaker maker(20240601);
-    constexpr int runs = 500;
-    for (int run = 0; run < runs; ++run) {
-        const SimulationSettings s = maker.next();
-        SCOPED_TRACE("run " + std::to_string(run) + ": " + describe(s));
-        ASSERT_NO_THROW(validatesettings(s));
-        const bool both = s.mode == PopulationMode::TwoPopulations;
-        const bool allcells = s.bullyon && s.retaliatoron;
-
-        SeededRandom random(static_cast<std::uint64_t>(run));
-        // Every row formed afresh, by a writer that has seen no row before it.
-        ResultsTable table(s.turns + 1);
-        int turns = 0;
-        runturns(s, random, [&](int turn, const PopulationState& pop1, const PopulationState& pop2) {
-            if (::testing::Test::HasFatalFailure()) return;
-            ASSERT_EQ(turn, ++turns);
-            TableWriter(table, s)(turn, pop1.count, pop2.count);
-            checkpopulation(pop1, s, turn, initialtotal(s, 1), both ? 2 : 4);
-            if (both) checkpopulation(pop2, s, turn, initialtotal(s, 2), 2);
-            if (!both || allcells) checkshares(table, turn, 1, pop1);
-            if (both && allcells) checkshares(table, turn, 5, pop2);
-            ASSERT_EQ(table.cell(turn, 9), std::to_string(total(pop1)));
-        });
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_EQ(turns, s.turns);
-
-        // The run's own table, which forms a population's cells only when its
-        // counts change, gives the same rows.
-        if (run % 10 == 0) {
-            SeededRandom again(static_cast<std::uint64_t>(run));
-            const RunResult result = runsimulation(s, again);
-            for (int r = 0; r <= s.turns; ++r) {
-                for (int c = 0; c < resultscolumns; ++c) {
-                    ASSERT_EQ(result.table.cell(r, c), table.cell(r, c)) << "row " << r << " column " << c;
-                }
-            }
-        }
-    }
-}
-
-// The run's turn, which tests the breeding pass on whole words and reads the
-// mutation numbers ahead, against the rules played one by one, turn by turn.
+// A turn as the rules state it, one by one, beside the run's own turn, which
+// tests the breeding pass on whole words and reads mutation numbers ahead.
 void playplainturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& s,
                    SeededRandom& random) {
     random.reseed();
@@ -169,28 +128,54 @@ void playplainturn(PopulationState& pop1, PopulationState& pop2, const Simulatio
     }
 }
 
-TEST(Property, RunFollowsThePlainRulesTurnByTurn) {
-    SettingsMaker maker(20261218);
-    constexpr int runs = 400;
+TEST(Property, InvariantsHoldAfterEveryTurn) {
+    SettingsMaker maker(20240601);
+    constexpr int runs = 500;
     for (int run = 0; run < runs; ++run) {
         const SimulationSettings s = maker.next();
         SCOPED_TRACE("run " + std::to_string(run) + ": " + describe(s));
-        SeededRandom plain(static_cast<std::uint64_t>(run));
-        plain.reseed();
-        PopulationState pop1 = startpopulation(s, 1);
-        PopulationState pop2 = startpopulation(s, 2);
+        ASSERT_NO_THROW(validatesettings(s));
+        const bool both = s.mode == PopulationMode::TwoPopulations;
+        const bool allcells = s.bullyon && s.retaliatoron;
+
         SeededRandom random(static_cast<std::uint64_t>(run));
-        runturns(s, random, [&](int turn, const PopulationState& run1, const PopulationState& run2) {
+        SeededRandom plainrandom(static_cast<std::uint64_t>(run));
+        plainrandom.reseed();
+        PopulationState plain1 = startpopulation(s, 1);
+        PopulationState plain2 = startpopulation(s, 2);
+        // Every row formed afresh, by a writer that has seen no row before it.
+        ResultsTable table(s.turns + 1);
+        int turns = 0;
+        runturns(s, random, [&](int turn, const PopulationState& pop1, const PopulationState& pop2) {
             if (::testing::Test::HasFatalFailure()) return;
-            playplainturn(pop1, pop2, s, plain);
-            ASSERT_EQ(run1.count, pop1.count) << "turn " << turn;
-            ASSERT_EQ(run1.pool, pop1.pool) << "turn " << turn;
-            ASSERT_EQ(run2.count, pop2.count) << "turn " << turn;
-            ASSERT_EQ(run2.pool, pop2.pool) << "turn " << turn;
+            ASSERT_EQ(turn, ++turns);
+            playplainturn(plain1, plain2, s, plainrandom);
+            ASSERT_EQ(pop1.count, plain1.count) << "turn " << turn;
+            ASSERT_EQ(pop1.pool, plain1.pool) << "turn " << turn;
+            ASSERT_EQ(pop2.count, plain2.count) << "turn " << turn;
+            ASSERT_EQ(pop2.pool, plain2.pool) << "turn " << turn;
+            TableWriter(table, s)(turn, pop1.count, pop2.count);
+            checkpopulation(pop1, s, turn, initialtotal(s, 1), both ? 2 : 4);
+            if (both) checkpopulation(pop2, s, turn, initialtotal(s, 2), 2);
+            if (!both || allcells) checkshares(table, turn, 1, pop1);
+            if (both && allcells) checkshares(table, turn, 5, pop2);
+            ASSERT_EQ(table.cell(turn, 9), std::to_string(total(pop1)));
         });
         if (::testing::Test::HasFatalFailure()) return;
-        // Both sources took the same numbers.
-        ASSERT_EQ(random.next(), plain.next());
+        ASSERT_EQ(turns, s.turns);
+        ASSERT_EQ(random.next(), plainrandom.next()) << "both took the same numbers";
+
+        // The run's own table, which forms a population's cells only when its
+        // counts change, gives the same rows.
+        if (run % 10 == 0) {
+            SeededRandom again(static_cast<std::uint64_t>(run));
+            const RunResult result = runsimulation(s, again);
+            for (int r = 0; r <= s.turns; ++r) {
+                for (int c = 0; c < resultscolumns; ++c) {
+                    ASSERT_EQ(result.table.cell(r, c), table.cell(r, c)) << "row " << r << " column " << c;
+                }
+            }
+        }
     }
 }
 
