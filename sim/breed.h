@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "sim/payoff.h"
 #include "sim/population.h"
@@ -67,55 +66,6 @@ template <class Source>
 void mutatepop2(Counts& count2, const SimulationSettings& settings, Source& random) {
     detail::mutate(count2, settings, random);
 }
-
-// Whether the breeding pass can change anything: when no birth or death test
-// would be met, it changes nothing and takes no number, so the run skips it.
-// After every pass each pool lies below the reproduction threshold and each
-// Hawk and Retaliator pool above the death threshold or at 0. So with a death
-// threshold below 0 only a pool that the encounter has just paid can meet a
-// test; with a death threshold of 0 a pool at 0 does too, and all four are
-// tested at once as 16-bit lanes of one word: lane + (2^15 - R) has its top
-// bit set exactly when pool >= R, and (2^15 + D) - lane exactly when pool <= D,
-// since pools stay far inside +-2^14.
-class PassFilter {
-public:
-    explicit PassFilter(const SimulationSettings& settings)
-        : reproduction_(settings.reproductionthreshold),
-          death_{settings.deaththreshold, nodeath, nodeath, settings.deaththreshold},
-          everypool_(settings.deaththreshold >= 0),
-          birthbias_(lanes(0x8000 - settings.reproductionthreshold)),
-          deathbias_(lanes(0x8000 + settings.deaththreshold)) {}
-
-    // `pool` after the encounter, which paid the strategy in `slot`.
-    bool met(const Pools& pool, int slot) const {
-        if (everypool_) return anymet(pool);
-        const int p = pool[static_cast<std::size_t>(slot)];
-        return static_cast<int>(p >= reproduction_) |
-               static_cast<int>(p <= death_[static_cast<std::size_t>(slot)]);
-    }
-
-    bool anymet(const Pools& pool) const {
-        const std::uint64_t w = detail::poolword(pool);
-        const std::uint64_t births = (((w & ~top) + (birthbias_ & ~top)) ^ ((w ^ birthbias_) & top)) & top;
-        const std::uint64_t deaths =
-            (((deathbias_ | top) - (w & ~top)) ^ ((deathbias_ ^ ~w) & top)) & top & dyinglanes;
-        return (births | deaths) != 0;
-    }
-
-private:
-    static constexpr int nodeath = -0x8000;  // Doves and Bullies have no death test
-    static constexpr std::uint64_t top = detail::lanetop;
-    static constexpr std::uint64_t dyinglanes = 0xFFFF00000000FFFFULL;  // Hawk and Retaliator
-    static constexpr std::uint64_t lanes(int value) {
-        return 0x0001000100010001ULL * (static_cast<std::uint64_t>(value) & 0xFFFFU);
-    }
-
-    int reproduction_;
-    std::array<int, strategycount> death_;
-    bool everypool_;
-    std::uint64_t birthbias_;
-    std::uint64_t deathbias_;
-};
 
 // One population: Dove, Bully, Hawk birth, Hawk death, Retaliator birth, Retaliator death.
 template <class Source>

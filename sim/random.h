@@ -3,6 +3,8 @@
 // tests script the exact numbers a rule takes through RandomSource.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include <pcg_random.hpp>
@@ -30,13 +32,98 @@ constexpr std::uint64_t mix64(std::uint64_t x) {
     return x ^ (x >> 31);
 }
 
-// New state and stream from the generator's own output and an outside value.
-inline void remix(pcg32& generator, std::uint64_t outside) {
-    const std::uint64_t high = generator();
-    const std::uint64_t low = generator();
-    const std::uint64_t state = mix64(((high << 32) | low) ^ mix64(outside));
-    generator.seed(state, mix64(state));
+namespace detail {
+
+// pcg32's multiplier, default increment and output, which it keeps protected.
+struct Pcg32Parts : pcg32 {
+    static constexpr std::uint64_t multiplier() { return pcg32::multiplier(); }
+    static constexpr std::uint64_t defaultincrement() {
+        return pcg_detail::default_increment<std::uint64_t>::increment();
+    }
+    static std::uint32_t outputof(std::uint64_t state) { return pcg32::output(state); }
+};
+
+// M^q and 1 + M + ... + M^(q-1) for q below `positions`: state q of a stream
+// is factor[q] * base + increments[q] * inc.
+template <std::size_t positions>
+struct Pcg32Steps {
+    std::array<std::uint64_t, positions> factor{};
+    std::array<std::uint64_t, positions> increments{};
+};
+
+template <std::size_t positions>
+constexpr Pcg32Steps<positions> pcg32steps() {
+    Pcg32Steps<positions> s;
+    std::uint64_t power = 1;
+    std::uint64_t sum = 0;
+    for (std::size_t q = 0; q < positions; ++q) {
+        s.factor[q] = power;
+        s.increments[q] = sum;
+        sum += power;
+        power *= Pcg32Parts::multiplier();
+    }
+    return s;
 }
+
+}  // namespace detail
+
+// pcg32 read by position: the number i places after the next one is known
+// without taking the ones before it, so a turn can look at the numbers its
+// breeding pass would take before it takes them, and a re-seed reads its two
+// numbers from the state the turn started with instead of stepping through the
+// turn's. The numbers are pcg32's, in the same order.
+class LookaheadPcg32 {
+public:
+    // How far ahead a number can be read.
+    static constexpr int reach = 8;
+
+    // The state and stream pcg32(initstate, stream) starts with.
+    LookaheadPcg32(std::uint64_t initstate, std::uint64_t stream) { seed(initstate, stream); }
+    // As pcg32(initstate), on pcg32's default stream.
+    explicit LookaheadPcg32(std::uint64_t initstate) { seed(initstate); }
+
+    void seed(std::uint64_t initstate, std::uint64_t stream) {
+        inc_ = (stream << 1) | 1;
+        start(initstate);
+    }
+    void seed(std::uint64_t initstate) {
+        inc_ = detail::Pcg32Parts::defaultincrement();
+        start(initstate);
+    }
+
+    // The output i places after the next one (0: the next); i < reach.
+    std::uint32_t ahead(int i) const { return detail::Pcg32Parts::outputof(state(taken_ + i)); }
+    std::uint32_t operator()() {
+        const std::uint32_t bits = ahead(0);
+        skip(1);
+        return bits;
+    }
+    // Takes n numbers unread; n <= reach.
+    void skip(int n) {
+        taken_ += n;
+        if (taken_ >= reach) [[unlikely]] {
+            base_ = state(taken_);
+            taken_ = 0;
+        }
+    }
+
+private:
+    static constexpr detail::Pcg32Steps<2 * reach> steps = detail::pcg32steps<2 * reach>();
+
+    std::uint64_t state(int q) const {
+        const auto at = static_cast<std::size_t>(q);
+        return steps.factor[at] * base_ + steps.increments[at] * inc_;
+    }
+    // pcg32's seeding: one step from initstate + inc.
+    void start(std::uint64_t initstate) {
+        base_ = (initstate + inc_) * detail::Pcg32Parts::multiplier() + inc_;
+        taken_ = 0;
+    }
+
+    std::uint64_t base_ = 0;  // the state at position 0
+    std::uint64_t inc_ = 0;
+    int taken_ = 0;  // numbers taken since base_, below reach
+};
 
 // The system clock in nanoseconds since the epoch, and a steady clock in
 // nanoseconds.
@@ -77,14 +164,17 @@ public:
     // overlaps the turn instead of lengthening the chain of re-seeds.
     void reseed() override {
         const std::uint64_t reading = clock_ ? clock_() : ticks_;
-        generator_.seed(mix64(generator_() ^ reading));
+        generator_.seed(mix64(generator_.ahead(0) ^ reading));
         if (!clock_) ticks_ = clockticks();
     }
     float next() override { return unitfloat(generator_()); }
+    // The number i places after the next one, not taken; i < LookaheadPcg32::reach.
+    float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    void skip(int n) { generator_.skip(n); }
 
 private:
     Clock clock_ = nullptr;  // null: clockticks(), read without an indirect call
-    pcg32 generator_;
+    LookaheadPcg32 generator_;
     std::uint64_t ticks_ = clockticks();  // the reading the next re-seed takes
 };
 
@@ -93,11 +183,19 @@ private:
 class SeededRandom final : public RandomSource {
 public:
     explicit SeededRandom(std::uint64_t seed) : generator_(mix64(seed), mix64(~seed)) {}
-    void reseed() override { remix(generator_, ++reseeds_); }
+    // The next two numbers and the counter, mixed, give the new state and stream.
+    void reseed() override {
+        const std::uint64_t high = generator_.ahead(0);
+        const std::uint64_t low = generator_.ahead(1);
+        const std::uint64_t state = mix64(((high << 32) | low) ^ mix64(++reseeds_));
+        generator_.seed(state, mix64(state));
+    }
     float next() override { return unitfloat(generator_()); }
+    float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    void skip(int n) { generator_.skip(n); }
 
 private:
-    pcg32 generator_;
+    LookaheadPcg32 generator_;
     std::uint64_t reseeds_ = 0;
 };
 

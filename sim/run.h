@@ -4,10 +4,15 @@
 #pragma once
 
 #include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
 #include "sim/breed.h"
+#include "sim/lanepass.h"
+#include "sim/lanes.h"
 #include "sim/payoff.h"
 #include "sim/population.h"
 #include "sim/random.h"
@@ -52,56 +57,109 @@ RunResult runsimulation(const SimulationSettings& settings, RandomSource& random
 
 namespace detail {
 
-// The draw shares of both populations, kept to their counts: only the
-// breeding pass changes counts, so they are looked at again only after one.
-struct DrawState {
+// What a run's turns read and never change.
+struct TurnRules {
+    explicit TurnRules(const SimulationSettings& settings)
+        : two(settings.mode == PopulationMode::TwoPopulations),
+          payoffs(two ? &twopopulationlanes : &onepopulationlanes),
+          pass1(settings, 1),
+          pass2(settings, 2),
+          chance(mutationchance(settings)) {}
+    bool two;
+    const PayoffLaneTable* payoffs;
+    LanePass pass1;
+    LanePass pass2;
+    float chance;
+};
+
+// What a turn hands to the next: both populations, and the shares their draws
+// compare with, which only the breeding pass changes.
+struct TurnState {
+    TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules)
+        : pop{tolanes(pop1), tolanes(pop2)} {
+        follow(rules);
+    }
+    // After a breeding pass that may have changed population 1, 2 or both.
+    void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
+        if (changed1) shares1 = drawshares(countsof(pop[0]));
+        if (changed2) shares2 = drawshares(countsof(pop[1]));
+        drawable = shares1.members && (!rules.two || shares2.members);
+    }
+
+    std::array<PopulationLanes, 2> pop;
     DrawShares shares1;
     DrawShares shares2;
-    explicit DrawState(const PopulationState& pop1, const PopulationState& pop2)
-        : shares1(drawshares(pop1.count)), shares2(drawshares(pop2.count)) {}
-    static void follow(DrawShares& shares, const Counts& before, const Counts& after) {
-        if (!samecounts(before, after)) shares = drawshares(after);
-    }
+    bool drawable = false;  // both contestants' populations have members
 };
+
+// A source whose numbers can be read before they are taken.
+template <class Source>
+concept Lookahead = requires(Source& random, const Source& seen, int n) {
+    { seen.ahead(n) } -> std::same_as<float>;
+    random.skip(n);
+};
+
+// Whether no birth of the pass brings a mutant, read ahead: each birth's
+// mutation draw takes one number, and two only when it brings one.
+template <class Source>
+bool withoutmutants(const Source& random, int births, float chance) {
+    if constexpr (Lookahead<Source>) {
+        for (int i = 0; i < births; ++i) {
+            if (random.ahead(i) < chance) return false;
+        }
+        return true;
+    } else {
+        return false;
+    }
+}
+
+// The pass as the rules state it, for a pass with a mutant, or whenever the
+// source cannot be read ahead.
+template <class Source>
+[[gnu::always_inline]] inline void exactpass(TurnState& state, const TurnRules& rules,
+                                             const SimulationSettings& settings, Source& random) {
+    PopulationState pop1 = tostate(state.pop[0]);
+    PopulationState pop2 = tostate(state.pop[1]);
+    if (rules.two) {
+        breed2pop(pop1, pop2, settings, random);
+    } else {
+        breed1pop(pop1, settings, random);
+    }
+    state.pop = {tolanes(pop1), tolanes(pop2)};
+}
 
 // One turn: re-seed, the encounter (none while a contestant's population is
 // empty), the breeding pass.
 template <class Source>
-[[gnu::always_inline]] inline void turn(PopulationState& pop1, PopulationState& pop2,
-                                        const SimulationSettings& settings, const PassFilter& pass,
-                                        Source& random, DrawState& draws) {
+[[gnu::always_inline]] inline void turn(TurnState& state, const TurnRules& rules,
+                                        const SimulationSettings& settings, Source& random) {
     random.reseed();
-    const Counts before1 = pop1.count;
-    if (settings.mode == PopulationMode::TwoPopulations) {
-        bool met = false;
-        if (draws.shares1.members && draws.shares2.members) [[likely]] {
-            const int row = drawslot(draws.shares1, random.next());
-            const int column = drawslot(draws.shares2, random.next());
-            play2slots(row, column, pop1.pool, pop2.pool);
-            met = pass.met(pop1.pool, row) | pass.met(pop2.pool, column);
-        } else {
-            met = pass.anymet(pop1.pool) || pass.anymet(pop2.pool);
-        }
-        if (met) {
-            const Counts before2 = pop2.count;
-            breed2pop(pop1, pop2, settings, random);
-            DrawState::follow(draws.shares1, before1, pop1.count);
-            DrawState::follow(draws.shares2, before2, pop2.count);
-        }
+    PopulationLanes& pop1 = state.pop[0];
+    PopulationLanes& pop2 = state.pop[1];
+    if (state.drawable) [[likely]] {
+        const int row = drawslot(state.shares1, random.next());
+        const int column = drawslot(rules.two ? state.shares2 : state.shares1, random.next());
+        const PayoffLanes& paid =
+            (*rules.payoffs)[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+        pop1.pool += paid.pop1;
+        pop2.pool += paid.pop2;
+    }
+    const std::uint64_t born1 = rules.pass1.births(pop1.pool);
+    const std::uint64_t born2 = rules.pass2.births(pop2.pool);
+    const std::uint64_t low1 = rules.pass1.lows(pop1.pool);
+    const std::uint64_t low2 = rules.pass2.lows(pop2.pool);
+    // Most turns meet no test: the pass changes nothing and takes no number.
+    if ((born1 | born2 | low1 | low2) == 0) [[likely]]
+        return;
+    const int births = lanecount(born1) + lanecount(born2);
+    if (births == 0 || withoutmutants(random, births, rules.chance)) {
+        rules.pass1.apply(pop1, born1, low1);
+        rules.pass2.apply(pop2, born2, low2);
+        if constexpr (Lookahead<Source>) random.skip(births);  // the mutation draws' numbers
+        state.follow(rules, (born1 | low1) != 0, (born2 | low2) != 0);
     } else {
-        bool met = false;
-        if (draws.shares1.members) [[likely]] {
-            const int first = drawslot(draws.shares1, random.next());
-            const int second = drawslot(draws.shares1, random.next());
-            play1slots(first, second, pop1.pool);
-            met = pass.met(pop1.pool, first) | pass.met(pop1.pool, second);
-        } else {
-            met = pass.anymet(pop1.pool);
-        }
-        if (met) {
-            breed1pop(pop1, settings, random);
-            DrawState::follow(draws.shares1, before1, pop1.count);
-        }
+        exactpass(state, rules, settings, random);
+        state.follow(rules);
     }
 }
 
@@ -111,8 +169,11 @@ template <class Source>
 template <class Source>
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               Source& random) {
-    detail::DrawState draws(pop1, pop2);
-    detail::turn(pop1, pop2, settings, PassFilter(settings), random, draws);
+    const detail::TurnRules rules(settings);
+    detail::TurnState state(pop1, pop2, rules);
+    detail::turn(state, rules, settings, random);
+    pop1 = tostate(state.pop[0]);
+    pop2 = tostate(state.pop[1]);
 }
 
 namespace detail {
@@ -124,19 +185,18 @@ template <class Source, class Observer>
     // each call it cannot see into.
     const SimulationSettings s = settings;
     random.reseed();
-    PopulationState pop1 = startpopulation(s, 1);
-    PopulationState pop2 = startpopulation(s, 2);
-    const PassFilter pass(s);
-    DrawState draws(pop1, pop2);
+    const TurnRules rules(s);
+    TurnState state(startpopulation(s, 1), startpopulation(s, 2), rules);
     for (int turn = 1; turn <= s.turns; ++turn) {
-        detail::turn(pop1, pop2, s, pass, random, draws);
+        detail::turn(state, rules, s, random);
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {
-            observe(turn, std::as_const(pop1), std::as_const(pop2));
+            observe(turn, tostate(state.pop[0]), tostate(state.pop[1]));
         } else {
-            observe(turn, std::as_const(pop1.count), std::as_const(pop2.count));
+            observe(turn, countsof(state.pop[0]), countsof(state.pop[1]));
         }
     }
-    return {s.mode, {initialtotal(s, 1), initialtotal(s, 2)}, {pop1.count, pop2.count}};
+    return {
+        s.mode, {initialtotal(s, 1), initialtotal(s, 2)}, {countsof(state.pop[0]), countsof(state.pop[1])}};
 }
 
 }  // namespace detail

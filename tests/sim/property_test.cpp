@@ -1,11 +1,12 @@
-// Invariants of the rules, checked after every turn of many runs over random
-// valid settings.
+// Invariants of the rules, and the run's agreement with the rules played one by
+// one, checked after every turn of many runs over random valid settings.
 #include <gtest/gtest.h>
 
 #include <pcg_random.hpp>
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,28 @@ void checkshares(const ResultsTable& table, int turn, int firstcolumn, const Pop
     ASSERT_NEAR(sum, 10000, 2) << "shares of row " << turn << " from column " << firstcolumn;
 }
 
+// A turn as the rules state it, one by one, beside the run's own turn, which
+// tests the breeding pass on whole words and reads mutation numbers ahead.
+void playplainturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& s,
+                   SeededRandom& random) {
+    random.reseed();
+    if (s.mode == PopulationMode::TwoPopulations) {
+        if (total(pop1) > 0 && total(pop2) > 0) {
+            const std::optional<Strategy> row = drawstrategy(pop1.count, random.next());
+            const std::optional<Strategy> column = drawstrategy(pop2.count, random.next());
+            play2pop(*row, *column, pop1.pool, pop2.pool);
+        }
+        breed2pop(pop1, pop2, s, random);
+    } else {
+        if (total(pop1) > 0) {
+            const std::optional<Strategy> first = drawstrategy(pop1.count, random.next());
+            const std::optional<Strategy> second = drawstrategy(pop1.count, random.next());
+            play1pop(*first, *second, pop1.pool);
+        }
+        breed1pop(pop1, s, random);
+    }
+}
+
 TEST(Property, InvariantsHoldAfterEveryTurn) {
     SettingsMaker maker(20240601);
     constexpr int runs = 500;
@@ -116,12 +139,21 @@ TEST(Property, InvariantsHoldAfterEveryTurn) {
         const bool allcells = s.bullyon && s.retaliatoron;
 
         SeededRandom random(static_cast<std::uint64_t>(run));
+        SeededRandom plainrandom(static_cast<std::uint64_t>(run));
+        plainrandom.reseed();
+        PopulationState plain1 = startpopulation(s, 1);
+        PopulationState plain2 = startpopulation(s, 2);
         // Every row formed afresh, by a writer that has seen no row before it.
         ResultsTable table(s.turns + 1);
         int turns = 0;
         runturns(s, random, [&](int turn, const PopulationState& pop1, const PopulationState& pop2) {
             if (::testing::Test::HasFatalFailure()) return;
             ASSERT_EQ(turn, ++turns);
+            playplainturn(plain1, plain2, s, plainrandom);
+            ASSERT_EQ(pop1.count, plain1.count) << "turn " << turn;
+            ASSERT_EQ(pop1.pool, plain1.pool) << "turn " << turn;
+            ASSERT_EQ(pop2.count, plain2.count) << "turn " << turn;
+            ASSERT_EQ(pop2.pool, plain2.pool) << "turn " << turn;
             TableWriter(table, s)(turn, pop1.count, pop2.count);
             checkpopulation(pop1, s, turn, initialtotal(s, 1), both ? 2 : 4);
             if (both) checkpopulation(pop2, s, turn, initialtotal(s, 2), 2);
@@ -131,6 +163,7 @@ TEST(Property, InvariantsHoldAfterEveryTurn) {
         });
         if (::testing::Test::HasFatalFailure()) return;
         ASSERT_EQ(turns, s.turns);
+        ASSERT_EQ(random.next(), plainrandom.next()) << "both took the same numbers";
 
         // The run's own table, which forms a population's cells only when its
         // counts change, gives the same rows.

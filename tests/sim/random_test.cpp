@@ -2,6 +2,8 @@
 // reproducible seeded runs.
 #include <gtest/gtest.h>
 
+#include <pcg_random.hpp>
+
 #include <cstdint>
 #include <set>
 #include <utility>
@@ -83,6 +85,29 @@ TEST(ClockRandom, SystemClockNumbersInUnitInterval) {
         sum += x;
     }
     EXPECT_NEAR(sum / n, 0.5, 0.01);
+}
+
+// The generator read by position gives pcg32's numbers in pcg32's order,
+// however far ahead it is read and however many numbers are skipped.
+TEST(LookaheadPcg32, SameNumbersAsPcg32) {
+    for (const std::uint64_t stream : {std::uint64_t{0}, std::uint64_t{7}, ~std::uint64_t{0}}) {
+        pcg32 plain(12345, stream);
+        LookaheadPcg32 ahead(12345, stream);
+        pcg32 steps(99);  // how far to look and to skip
+        for (int i = 0; i < 2000; ++i) {
+            const int look = static_cast<int>(steps(static_cast<std::uint32_t>(LookaheadPcg32::reach)));
+            pcg32 later = plain;
+            for (int k = 0; k < look; ++k) later();
+            ASSERT_EQ(ahead.ahead(look), later()) << "stream " << stream << " step " << i;
+            const int skipped = static_cast<int>(steps(3));
+            for (int k = 0; k < skipped; ++k) plain();
+            ahead.skip(skipped);
+            ASSERT_EQ(ahead(), plain()) << "stream " << stream << " step " << i;
+        }
+    }
+    pcg32 plain(42);
+    LookaheadPcg32 ahead(42);
+    for (int i = 0; i < 40; ++i) ASSERT_EQ(ahead(), plain()) << "default stream, number " << i;
 }
 
 TEST(SeededRandom, SameSeedSameNumbersThroughReseeds) {

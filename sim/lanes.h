@@ -1,0 +1,109 @@
+// A population as the run's turns hold it: its four counts and its four pools
+// each as one word of four 16-bit lanes, in slot order. A payoff is then one
+// addition and each test of the breeding pass a few operations on a word.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "sim/payoff.h"
+#include "sim/population.h"
+#include "sim/settings.h"
+#include "sim/strategy.h"
+
+namespace tussle {
+
+// The top bit of each lane: a test's result.
+inline constexpr std::uint64_t lanetops = 0x8000800080008000ULL;
+
+// `value` in each of the four lanes.
+constexpr std::uint64_t everylane(int value) {
+    return 0x0001000100010001ULL * (static_cast<std::uint64_t>(value) & 0xFFFFU);
+}
+
+// Pools are held 0x4000 above their value. A pool stays within 250 of 0, so
+// every lane stays inside [0, 0x8000): sums and differences of whole words
+// never carry from one lane into the next, and a lane's top bit is free to
+// carry a test's result.
+inline constexpr int poolbias = 0x4000;
+
+struct PopulationLanes {
+    std::uint64_t count = 0;
+    std::uint64_t pool = everylane(poolbias);
+};
+
+inline PopulationLanes tolanes(const PopulationState& pop) {
+    PopulationLanes lanes;
+    lanes.count = 0;
+    lanes.pool = 0;
+    for (int s = 0; s < strategycount; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        lanes.count |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(pop.count[i])) << (16 * s);
+        lanes.pool |= static_cast<std::uint64_t>(pop.pool[i] + poolbias) << (16 * s);
+    }
+    return lanes;
+}
+
+inline Counts countsof(const PopulationLanes& lanes) {
+    Counts count;
+    static_assert(sizeof count == sizeof lanes.count);
+    std::memcpy(count.data(), &lanes.count, sizeof count);
+    return count;
+}
+
+inline PopulationState tostate(const PopulationLanes& lanes) {
+    PopulationState pop;
+    pop.count = countsof(lanes);
+    for (int s = 0; s < strategycount; ++s) {
+        const auto lane = static_cast<int>((lanes.pool >> (16 * s)) & 0xFFFFU);
+        pop.pool[static_cast<std::size_t>(s)] = static_cast<std::int16_t>(lane - poolbias);
+    }
+    return pop;
+}
+
+// The number of lanes whose top bit is set.
+constexpr int lanecount(std::uint64_t tops) {
+    return static_cast<int>((((tops >> 15) & everylane(1)) * everylane(1)) >> 48);
+}
+
+// What an encounter of the strategies in slots (row, column) adds to the pool
+// words of population 1 and population 2. In one population both payoffs go
+// to population 1.
+struct PayoffLanes {
+    std::uint64_t pop1 = 0;
+    std::uint64_t pop2 = 0;
+};
+using PayoffLaneTable = std::array<std::array<PayoffLanes, strategycount>, strategycount>;
+
+namespace detail {
+
+// A payoff in the lane of `slot`, as a 64-bit number to add: negative payoffs
+// too, since no lane leaves [0, 0x8000).
+constexpr std::uint64_t inlane(int slot, int payoff) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(payoff) * (std::int64_t{1} << (16 * slot)));
+}
+
+constexpr PayoffLaneTable payofflanes(PopulationMode mode) {
+    PayoffLaneTable table{};
+    for (int a = 0; a < strategycount; ++a) {
+        for (int b = 0; b < strategycount; ++b) {
+            const Payoff p = payofftable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            PayoffLanes& paid = table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            if (mode == PopulationMode::OnePopulation) {
+                paid.pop1 = inlane(a, p.row) + inlane(b, p.column);
+            } else {
+                paid = {inlane(a, p.row), inlane(b, p.column)};
+            }
+        }
+    }
+    return table;
+}
+
+}  // namespace detail
+
+inline constexpr PayoffLaneTable onepopulationlanes = detail::payofflanes(PopulationMode::OnePopulation);
+inline constexpr PayoffLaneTable twopopulationlanes = detail::payofflanes(PopulationMode::TwoPopulations);
+
+}  // namespace tussle
