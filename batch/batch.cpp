@@ -3,20 +3,27 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
 #include "batch/chart.h"
+#include "batch/combine.h"
 #include "batch/csv.h"
+#include "batch/pointmodel.h"
+#include "batch/pool.h"
 #include "batch/progress.h"
+#include "batch/provenance.h"
 #include "batch/runner.h"
+#include "batch/runvalues.h"
 #include "batch/safefile.h"
 #include "batch/statistics.h"
+#include "batch/sweepchart.h"
 #include "batch/theory.h"
 #include "batch/valuecounts.h"
-#include "sim/expectedpath.h"
+#include "sim/inplay.h"
 #include "sim/random.h"
-#include "sim/summary.h"
+#include "sim/resultstext.h"
 
 namespace tussle::batch {
 
@@ -24,20 +31,278 @@ namespace {
 
 constexpr const char* unwritten = "cannot write to standard output";
 
-// A full disk or a closed pipe must not pass for a finished batch.
-void checkwritten(std::ostream& out) {
-    if (!out.flush()) throw std::runtime_error(unwritten);
-}
+// The main output: a file written whole or not at all, or standard output as
+// it comes, where a full disk or a closed pipe must not pass for a finished batch.
+class MainOutput {
+public:
+    MainOutput(const std::string& file, std::ostream& out) : out_(out) {
+        if (!file.empty()) file_.emplace(file);
+    }
+    bool tofile() const { return file_.has_value(); }
+    void put(std::string_view text) {
+        if (text.empty()) return;
+        if (file_) {
+            file_->write(text);
+            return;
+        }
+        out_ << text;
+        if (!out_.flush()) throw std::runtime_error(unwritten);
+    }
+    void commit() {
+        if (file_) file_->commit();
+    }
 
-// A run's summary values and totals as exact quotients, undefined where empty.
-std::array<Quotient, summarynames.size() + totalnames.size()> exactvalues(const RunRecord& r) {
-    std::array<Quotient, summarynames.size() + totalnames.size()> out{};
-    const auto summary = summaryvalues(r.summary);
-    for (std::size_t i = 0; i < summary.size(); ++i) out[i] = summary[i].value_or(Quotient{});
-    for (std::size_t i = 0; i < r.totals.size(); ++i) {
-        if (r.totals[i]) out[summary.size() + i] = {*r.totals[i], 1};
+private:
+    std::ostream& out_;
+    std::optional<SafeFile> file_;
+};
+
+// The strategies that have members at some point of the sweep.
+std::vector<Strategy> sweepstrategies(const Sweep& sweep) {
+    std::array<bool, strategycount> seen{};
+    for (long long p = 0; p < sweep.points(); ++p) {
+        for (const Strategy s : strategiesinplay(sweep.at(p))) seen[static_cast<std::size_t>(slot(s))] = true;
+    }
+    std::vector<Strategy> out;
+    for (const Strategy s : codeorder) {
+        if (seen[static_cast<std::size_t>(slot(s))]) out.push_back(s);
     }
     return out;
+}
+
+// Percentiles read from a histogram are good to 0.002: more digits would
+// claim what they do not hold.
+std::optional<double> tothousandths(const std::optional<double>& v) {
+    if (!v) return v;
+    return std::round(*v * 1000) / 1000;
+}
+
+// Everything a batch prints, formed as its runs and points come in.
+class Outputs : public BatchSink {
+public:
+    Outputs(const BatchOptions& options, std::uint64_t seed, const BatchPlan& plan, WorkerPool& pool,
+            MainOutput& main, ProgressBar& bar, bool clearbar)
+        : options_(options), pool_(pool), main_(main), bar_(bar), clearbar_(clearbar) {
+        const Sweep& sweep = options.sweep;
+        stats_ = options.output == OutputKind::Stats;
+        perturn_ = options.output == OutputKind::PerTurn;
+        sweepchart_ = !options.chart.empty() && !sweep.axes.empty();
+        if (perturn_) needs_.turnshares = plan.turnshares;
+        if (sweepchart_) {
+            chart_.axes = sweep.axes;
+            // The map shows the Hawk share alone.
+            chart_.strategies =
+                sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
+            chart_.points.resize(static_cast<std::size_t>(sweep.points()));
+            chart_.title = sweepcharttitle(sweep, settingstext(sweep), options.runs, options.firstrun, seed);
+            if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
+        }
+        models_ = stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1);
+        firstpoint_ = plan.from / plan.runs;
+        lastpoint_ = (plan.end() - 1) / plan.runs;
+        for (long long p = firstpoint_; p < firstpoint_ + lookahead() && p <= lastpoint_; ++p) model(p);
+    }
+
+    void runs(std::span<const RunRecord> records, std::span<const std::string> texts) override {
+        for (const std::string& t : texts) {
+            if (!t.empty() && clearbar_) bar_.clear();  // lines must not start after the bar's text
+            main_.put(t);
+        }
+        if (!stats_ && !sweepchart_) return;
+        for (const RunRecord& r : records) {
+            const RunValues values = runvalues(r.outcome);
+            auto& counts = counts_[r.point];
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (values[i]) counts[i].add(*values[i]);
+            }
+        }
+    }
+
+    void pointdone(long long point, const TurnStats* turns) override {
+        const SimulationSettings settings = options_.sweep.at(point);
+        std::optional<PointModel> model;
+        if (models_) {
+            model = takemodel(point);
+            if (point + lookahead() <= lastpoint_) this->model(point + lookahead());
+        }
+        const std::string columns = settingcolumns(point, settings);
+        const std::array<ValueCounts, valuecount> counts = std::move(counts_[point]);
+        counts_.erase(point);
+        std::string text;
+        if (stats_) {
+            for (std::size_t i = 0; i < valuecount; ++i)
+                appendstatsline(text, valuenames[i], describe(counts[i]), model->values[i], columns);
+        }
+        if (sweepchart_) {
+            SweepChartPoint& p = chart_.points[static_cast<std::size_t>(point)];
+            p.at = options_.sweep.coordinates(point);
+            for (const Strategy s : chart_.strategies) {
+                const Statistics st = describe(counts[static_cast<std::size_t>(slot(s))]);
+                p.mean.push_back(st.mean);
+                p.low.push_back(st.ciLow ? st.ciLow : st.mean);
+                p.high.push_back(st.ciHigh ? st.ciHigh : st.mean);
+                if (model) p.expected.push_back(model->values[static_cast<std::size_t>(slot(s))]);
+            }
+            if (model) p.rest = model->restshares;
+        }
+        if (perturn_ && turns) appendturns(text, *turns, *model, columns);
+        if (turns && !options_.chart.empty() && !sweepchart_) bands_ = turns->bands();
+        if (!text.empty() && clearbar_) bar_.clear();
+        main_.put(text);
+    }
+
+    std::optional<ShareBands>& bands() { return bands_; }
+    SweepChart& sweepchart() { return chart_; }
+
+private:
+    long long lookahead() const { return 4LL * pool_.threads(); }
+
+    void model(long long point) {
+        if (!models_) return;
+        const SimulationSettings settings = options_.sweep.at(point);
+        const ModelNeeds needs = needs_;
+        models_pending_[point] =
+            pool_.compute([settings, needs] { return pointmodel(settings, needs); }, true);
+    }
+
+    PointModel takemodel(long long point) {
+        auto found = models_pending_.find(point);
+        if (found == models_pending_.end()) {
+            model(point);
+            found = models_pending_.find(point);
+        }
+        std::shared_future<PointModel> future = found->second;
+        models_pending_.erase(found);
+        // The runs go on meanwhile; a model is seldom still being worked out.
+        pool_.waituntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+                        nullptr);
+        return future.get();
+    }
+
+    void appendturns(std::string& out, const TurnStats& turns, const PointModel& model,
+                     const std::string& columns) const {
+        const std::size_t width = turns.strategies().size();
+        for (int turn = 1; turn <= turns.turns(); ++turn) {
+            for (std::size_t s = 0; s < width; ++s) {
+                const TurnSummary t = turns.at(turn, s);
+                Statistics st;
+                st.n = static_cast<std::size_t>(t.n);
+                st.mean = t.mean;
+                st.deviation = t.deviation;
+                if (t.deviation && t.n > 1) {
+                    const double half =
+                        tquantile975(t.n - 1) * *t.deviation / std::sqrt(static_cast<double>(t.n));
+                    st.ciLow = *t.mean - half;
+                    st.ciHigh = *t.mean + half;
+                }
+                st.p5 = tothousandths(t.p5);
+                st.p50 = tothousandths(t.p50);
+                st.p95 = tothousandths(t.p95);
+                out += std::to_string(turn);
+                out += ',';
+                const std::size_t at = static_cast<std::size_t>(turn - 1) * width + s;
+                appendstatsline(out, valuenames[static_cast<std::size_t>(slot(turns.strategies()[s]))], st,
+                                at < model.turnshares.size() ? model.turnshares[at] : std::nullopt, columns);
+            }
+        }
+    }
+
+    const BatchOptions& options_;
+    WorkerPool& pool_;
+    MainOutput& main_;
+    ProgressBar& bar_;
+    bool clearbar_;
+    bool stats_ = false, perturn_ = false, sweepchart_ = false, models_ = false;
+    ModelNeeds needs_;
+    long long firstpoint_ = 0, lastpoint_ = 0;
+    std::map<long long, std::shared_future<PointModel>> models_pending_;
+    // The points of the runs handed over whose statistics are still to come.
+    std::map<long long, std::array<ValueCounts, valuecount>> counts_;
+    std::optional<ShareBands> bands_;
+    SweepChart chart_;
+};
+
+std::string sweeptheory(const Sweep& sweep) {
+    if (sweep.axes.empty()) return theorytext(sweep.base);
+    std::string out;
+    for (long long p = 0; p < sweep.points(); ++p) {
+        out += "# point " + std::to_string(p) + ": " + sweep.label(p) + "\n";
+        out += theorytext(sweep.at(p));
+    }
+    return out;
+}
+
+// The whole output of a batch of runs.
+int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
+    MainOutput main(options.outputfile, out);
+    const bool needruns = (options.output != OutputKind::Theory && options.output != OutputKind::Replay) ||
+                          !options.chart.empty();
+    const std::uint64_t seed = options.seed ? *options.seed : clockseed();
+    if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
+
+    if (options.output == OutputKind::Theory) main.put(sweeptheory(options.sweep));
+    if (options.output == OutputKind::Replay) {
+        SeededRandom random(options.replay);
+        const RunResult result = runsimulation(options.sweep.base, random);
+        std::string text;
+        appendtable(text, result.table);
+        main.put(text);
+        main.commit();
+        return 0;
+    }
+    if (!needruns) {
+        main.commit();
+        return 0;
+    }
+
+    BatchPlan plan;
+    plan.sweep = options.sweep;
+    plan.firstrun = options.firstrun;
+    plan.runs = options.runs;
+    plan.seed = seed;
+    plan.threads = options.threads;
+    const long long total = options.sweep.points() * options.runs;
+    // Piece K of N: the runs from (K - 1) / N to K / N of the whole, so the
+    // pieces in order are the whole.
+    const auto share = [&](long long k) {
+        __extension__ typedef __int128 wide;
+        return static_cast<long long>(static_cast<wide>(total) * k / options.parts);
+    };
+    plan.from = share(options.part - 1);
+    plan.to = share(options.part);
+    if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
+    if (options.output == OutputKind::Table) plan.text = RunText::Tables;
+    const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
+    if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
+    // Statistics keep each point's counts of values until the point is done.
+    if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
+
+    // The header, and the lines that say where the output came from, lead the
+    // piece that holds the batch's first run; pieces without runs print nothing.
+    const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
+    const std::string origin = provenance(options, seed);
+    if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
+    if (options.output == OutputKind::Stats) {
+        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + statsheader() +
+                 "\n");
+    }
+    if (options.output == OutputKind::PerTurn) main.put(origin + perturnheader() + "\n");
+
+    WorkerPool pool(options.threads);
+    ProgressBar bar(progressbar, plan.to - plan.from);
+    Outputs outputs(options, seed, plan, pool, main, bar,
+                    progressbar && !main.tofile() && stdoutisterminal());
+    if (plan.to > plan.from) runbatch(plan, pool, outputs, [&](long long done) { bar.update(done); });
+    bar.finish();
+    main.commit();
+
+    if (turncharts && outputs.bands()) {
+        writechart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
+                   chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
+    } else if (!options.chart.empty()) {
+        writesweepchart(outputs.sweepchart(), options.chart);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -50,82 +315,8 @@ std::uint64_t clockseed() {
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
     try {
-        // The output file is written whole or not at all; standard output as it comes.
-        std::optional<SafeFile> file;
-        if (!options.outputfile.empty()) file.emplace(options.outputfile);
-        const auto put = [&](std::string_view text) {
-            if (file) {
-                file->write(text);
-            } else {
-                out << text;
-                checkwritten(out);
-            }
-        };
-        const bool needruns = options.output != OutputKind::Theory || !options.chart.empty();
-        const std::uint64_t seed = options.seed ? *options.seed : clockseed();
-        if (!options.seed && needruns) err << "tussle-batch: seed " << seed << "\n" << std::flush;
-
-        if (options.output == OutputKind::Theory) put(theorytext(options.settings));
-        if (!needruns) {
-            if (file) file->commit();
-            return 0;
-        }
-
-        BatchPlan plan{options.settings, options.firstrun,
-                       options.runs,     seed,
-                       options.threads,  options.output == OutputKind::Table};
-        std::optional<ShareAggregate> shares;
-        if (!options.chart.empty())
-            shares.emplace(strategiesinplay(options.settings), options.settings.turns);
-
-        std::array<ValueCounts, summarynames.size() + totalnames.size()> columns;
-        std::string text;
-        if (options.output == OutputKind::Runs && options.firstrun == 0) text = std::string(runheader) + "\n";
-
-        ProgressBar bar(progressbar, options.runs);
-        const bool sharesterminal = progressbar && stdoutisterminal();
-        runbatch(
-            plan,
-            [&](const std::vector<RunRecord>& records) {
-                for (const RunRecord& r : records) {
-                    switch (options.output) {
-                        case OutputKind::Runs: appendrunline(text, r); break;
-                        case OutputKind::Table: text += r.table; break;
-                        case OutputKind::Stats: {
-                            const auto values = exactvalues(r);
-                            for (std::size_t i = 0; i < values.size(); ++i) columns[i].add(values[i]);
-                            break;
-                        }
-                        case OutputKind::Theory: break;
-                    }
-                }
-                // On a terminal the lines must not start after the bar's text.
-                if (!text.empty() && !file && sharesterminal) bar.clear();
-                if (!text.empty()) put(text);
-                text.clear();
-            },
-            shares ? &*shares : nullptr, [&](long long done) { bar.update(done); });
-        bar.finish();
-
-        if (options.output == OutputKind::Stats) {
-            text = theorytext(options.settings);
-            text += "# " + std::to_string(options.runs) + (options.runs == 1 ? " run" : " runs") +
-                    " from run " + std::to_string(options.firstrun) + ", seed " + std::to_string(seed) + "\n";
-            text += std::string(statsheader) + "\n";
-            const auto expected = expectedsummary(expectedpath(options.settings), options.settings);
-            for (std::size_t i = 0; i < columns.size(); ++i) {
-                const char* name =
-                    i < summarynames.size() ? summarynames[i] : totalnames[i - summarynames.size()];
-                appendstatsline(text, name, describe(columns[i]), expected[i]);
-            }
-            put(text);
-        }
-        if (file) file->commit();
-        if (shares) {
-            writechart(shares->bands(), charttitle(options.settings, options.runs, options.firstrun, seed),
-                       chartreferences(options.settings, shares->strategies()), options.chart);
-        }
-        return 0;
+        if (!options.statsfrom.empty()) return combineprogram(options, out, err);
+        return runbatchprogram(options, out, err, progressbar);
     } catch (const std::exception& e) {
         err << "tussle-batch: " << e.what() << "\n";
         return 1;

@@ -1,43 +1,23 @@
 #include "batch/chart.h"
 
-#include <QApplication>
 #include <QAreaSeries>
-#include <QBuffer>
-#include <QGraphicsScene>
-#include <QImage>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 #include "batch/chartparts.h"
-#include "batch/safefile.h"
+#include "batch/drawing.h"
 #include "batch/theory.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
 #include "sim/restpoint.h"
 
 namespace tussle::batch {
-
-namespace {
-
-constexpr QSize chartsize{1200, 720};
-
-// Offscreen, Qt warns that it has no runtime folder; that is of no concern for
-// drawing a file, so only that warning is dropped.
-QtMessageHandler previoushandler = nullptr;
-void quietruntimewarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths:"))) return;
-    if (previoushandler) previoushandler(type, context, message);
-}
-
-}  // namespace
 
 std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
     std::string title = settingstitle(s);
@@ -81,19 +61,10 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
     xaxis->setTitleText("Turn");
     xaxis->setRange(0, bands.turns);
     xaxis->setLabelFormat("%d");
-    auto* yaxis = new QValueAxis;
-    yaxis->setTitleText("Share of the population (mean, 5th to 95th percentile)");
-    yaxis->setRange(0, 1);
-    yaxis->setLabelFormat("%.1f");
-    yaxis->setTickCount(11);
     chart->addAxis(xaxis, Qt::AlignBottom);
-    chart->addAxis(yaxis, Qt::AlignLeft);
+    QValueAxis* yaxis = addshareaxis(*chart, "Share of the population (mean, 5th to 95th percentile)");
 
-    const auto attach = [&](QAbstractSeries* series) {
-        chart->addSeries(series);
-        series->attachAxis(xaxis);
-        series->attachAxis(yaxis);
-    };
+    const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
     for (std::size_t s = 0; s < bands.strategies.size(); ++s) {
         const Strategy strategy = bands.strategies[s];
@@ -156,55 +127,8 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
 
 void writechart(const ShareBands& bands, const std::string& title, const ChartReferences& references,
                 const std::string& file) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tussle-batch";
-    static char* argv[] = {name, nullptr};
-    previoushandler = qInstallMessageHandler(quietruntimewarning);
-    struct Restore {
-        ~Restore() { qInstallMessageHandler(previoushandler); }
-    } restore;
-    std::unique_ptr<QApplication> application;
-    if (QCoreApplication::instance() == nullptr) application = std::make_unique<QApplication>(argc, argv);
-
-    // The scene owns the chart; no view is needed to paint it.
-    QGraphicsScene scene;
-    QChart* chart = buildchart(bands, title, references).release();
-    scene.addItem(chart);
-    chart->setGeometry(QRectF(QPointF(0, 0), chartsize));
-    QCoreApplication::processEvents();
-    const QRectF area(QPointF(0, 0), chartsize);
-    scene.setSceneRect(area);
-    const auto paint = [&](QPainter& painter) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        scene.render(&painter, area, area);
-    };
-
-    // Drawn into memory and written whole, so that a full disk leaves no
-    // broken chart and the encoder has nothing to complain of on the terminal.
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    bool drawn = false;
-    if (QString::fromStdString(file).endsWith(".svg", Qt::CaseInsensitive)) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(chartsize);
-        svg.setViewBox(QRect(QPoint(0, 0), chartsize));
-        svg.setTitle(QString::fromStdString(title));
-        QPainter painter(&svg);
-        paint(painter);
-        drawn = painter.end();
-    } else {
-        QImage image(chartsize, QImage::Format_ARGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        paint(painter);
-        painter.end();
-        drawn = image.save(&buffer, "PNG");
-    }
-    if (!drawn) throw std::runtime_error("cannot draw the chart for " + file);
-    writefile(file,
-              std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+    const OffscreenApplication application;
+    savechart(buildchart(bands, title, references), title, file);
 }
 
 }  // namespace tussle::batch

@@ -10,8 +10,8 @@
 
 #include <QChart>
 
-#include "batch/chartdata.h"
 #include "batch/rational.h"
+#include "batch/turnstats.h"
 #include "sim/settings.h"
 
 namespace tussle::batch {

@@ -2,12 +2,39 @@
 
 #include <charconv>
 
+#include "batch/runvalues.h"
+
 namespace tussle::batch {
 
-const char* const runheader =
-    "run,seed,hawkshare,doveshare,bullyshare,retaliatorshare,growth1,growth2,total1,total2";
+namespace {
 
-const char* const statsheader = "value,n,mean,expected,sd,ci95low,ci95high,p5,p50,p95";
+constexpr const char* statscolumns = "value,n,mean,expected,sd,ci95low,ci95high,p5,p50,p95";
+
+}  // namespace
+
+std::string settingheader() {
+    std::string out = "point";
+    for (const FieldInfo& f : fields()) out += std::string(",") + f.name;
+    return out + ",bully,retaliator";
+}
+
+std::string settingcolumns(long long point, const SimulationSettings& settings) {
+    std::string out = "," + std::to_string(point);
+    for (const FieldInfo& f : fields()) out += "," + fieldtext(f.field, fieldvalue(settings, f.field));
+    out += settings.bullyon ? ",1" : ",0";
+    out += settings.retaliatoron ? ",1" : ",0";
+    return out;
+}
+
+std::string runheader() {
+    std::string out = "run,seed";
+    for (const char* name : valuenames) out += std::string(",") + name;
+    return out + "," + settingheader();
+}
+
+std::string statsheader() { return std::string(statscolumns) + "," + settingheader(); }
+
+std::string perturnheader() { return "turn," + std::string(statscolumns) + "," + settingheader(); }
 
 std::string numbertext(double value) {
     char buffer[400];
@@ -20,23 +47,35 @@ std::string numbertext(const std::optional<double>& value) {
     return value ? numbertext(*value) : std::string();
 }
 
-void appendrunline(std::string& out, const RunRecord& record) {
-    out += std::to_string(record.run);
+void appendrunline(std::string& out, const RunRecord& record, std::string_view columns) {
+    char buffer[400];
+    const auto put = [&](auto value) {
+        out.append(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof buffer, value).ptr -
+                                                    buffer));
+    };
+    put(record.run);
     out += ',';
-    out += std::to_string(record.seed);
-    for (const auto& value : summaryvalues(record.summary)) {
+    put(record.seed);
+    const RunValues values = runvalues(record.outcome);
+    for (std::size_t i = 0; i < values.size(); ++i) {
         out += ',';
-        if (value) out += numbertext(value->value());
+        if (!values[i]) continue;
+        if (values[i]->den == 1) {
+            put(values[i]->num);
+        } else {
+            const char* end =
+                std::to_chars(buffer, buffer + sizeof buffer, values[i]->value(), std::chars_format::fixed)
+                    .ptr;
+            // A quotient of 0 is +0: its numerator is the whole number 0.
+            out.append(buffer, static_cast<std::size_t>(end - buffer));
+        }
     }
-    for (const auto& total : record.totals) {
-        out += ',';
-        if (total) out += std::to_string(*total);
-    }
+    out += columns;
     out += '\n';
 }
 
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
-                     const std::optional<double>& expected) {
+                     const std::optional<double>& expected, std::string_view columns) {
     out += name;
     out += ',';
     out += std::to_string(s.n);
@@ -44,6 +83,7 @@ void appendstatsline(std::string& out, std::string_view name, const Statistics& 
         out += ',';
         out += numbertext(*value);
     }
+    out += columns;
     out += '\n';
 }
 

@@ -7,6 +7,7 @@
 
 #include "batch/runner.h"
 #include "batch/statistics.h"
+#include "batch/sweep.h"
 #include "sim/tablecsv.h"
 
 namespace tussle::batch {
@@ -16,12 +17,22 @@ namespace tussle::batch {
 std::string numbertext(double value);
 std::string numbertext(const std::optional<double>& value);  // empty when absent
 
-extern const char* const runheader;  // header line of the default output, no line break
-void appendrunline(std::string& out, const RunRecord& record);
+// The columns that end every line of the per-run, the statistics and the
+// per-turn output: the point's number and every setting, the switches as 0 or 1.
+std::string settingheader();
+std::string settingcolumns(long long point, const SimulationSettings& settings);
 
-extern const char* const statsheader;
-// `expected` is the value this model's expected path gives, beside the runs' mean.
+// Header lines, without a line break.
+std::string runheader();
+std::string statsheader();
+std::string perturnheader();
+
+// `columns` is settingcolumns() of the run's point.
+void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
+
+// A line of statistics; `expected` is the value this model's expected path
+// gives, beside the runs' mean.
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
-                     const std::optional<double>& expected);
+                     const std::optional<double>& expected, std::string_view columns);
 
 }  // namespace tussle::batch

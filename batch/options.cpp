@@ -13,12 +13,14 @@
 
 #include "batch/decimal.h"
 #include "batch/safefile.h"
+#include "batch/valuelist.h"
 
 namespace tussle::batch {
 
 namespace {
 
 constexpr const char* program = "tussle-batch";
+constexpr const char* manyfiles = "--stats-from";
 
 struct Flag {
     const char* name;
@@ -64,22 +66,34 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--retaliator", false, "", "off",
                      "Switch on the Retaliator strategy, so that Retaliators can be there at the start; "
                      "mutants of any strategy, Retaliators too, appear whether it is on or off"});
-    flags.push_back({"--runs", true, "1 to " + std::to_string(maxruns), "1", "Number of runs"});
-    flags.push_back({"--seed", true, "0 to 18446744073709551615", "picked from the clock and shown on stderr",
-                     "Seed of the batch; each run's seed derives from it and the run number"});
+    flags.push_back({"--runs", true, "1 to " + std::to_string(maxruns), "1", "Number of runs of each point"});
+    flags.push_back(
+        {"--seed", true, "0 to 18446744073709551615", "picked from the clock and shown on stderr",
+         "Seed of the batch; each run's seed derives from it, the run's settings and its number"});
     flags.push_back({"--first-run", true, "0 to " + std::to_string(maxfirstrun), "0",
-                     "Number of the first run, to compute one piece of a larger batch"});
+                     "Number of the first run of each point, to compute one piece of a larger batch"});
+    flags.push_back({"--part", true, "K/N with 1 <= K <= N <= " + std::to_string(maxparts), "1/1",
+                     "Print piece K of N of the per-run output; the pieces in order are the whole output; "
+                     "needs --seed"});
     flags.push_back({"--threads", true, "1 to " + std::to_string(maxthreads),
                      "every core the program may run on (" + std::to_string(defaultthreads()) + ")",
                      "Threads to spread the runs over"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
-    flags.push_back({"--stats", false, "", "", "Print statistics over the runs"});
+    flags.push_back({"--stats", false, "", "", "Print statistics over the runs of each point"});
+    flags.push_back({"--per-turn", false, "", "",
+                     "Print the mean, deviation and percentiles of each share at each turn"});
     flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});
+    flags.push_back({"--replay", true, "0 to 18446744073709551615", "",
+                     "Print the table of the run with this seed, as the seed column gives it, under the "
+                     "same settings"});
     flags.push_back({"--chart", true,
                      "a new or writable file ending in .svg or .png, in a folder that exists", "",
-                     "Write a chart of the mean shares per turn"});
+                     "Write a chart: the mean shares per turn; over one swept setting the mean final shares "
+                     "against it; over two a map of the mean final Hawk share"});
     flags.push_back({"--output", true, "a new or writable file, in a folder that exists", "standard output",
                      "Write the output to this file, complete or not at all"});
+    flags.push_back({"--stats-from", true, "one or more files of per-run CSV made by tussle-batch", "",
+                     "Read the runs from these files instead of running them, for --stats and --chart"});
     return flags;
 }
 
@@ -212,13 +226,19 @@ std::optional<std::string> shapefault(const std::vector<std::string>& args, cons
             return std::string(program) + ": " + name + ": missing value; allowed: " + flag->allowed;
         }
         if (!inlinevalue) ++i;
+        // Files to read are all the arguments up to the next flag.
+        if (name == manyfiles) {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) ++i;
+        }
     }
     return std::nullopt;
 }
 
-// The same file for two outputs would leave only one of them.
+// The same file for two outputs would leave only one of them; an output over
+// an input would destroy the input.
 bool samefile(const std::string& a, const std::string& b) {
     std::error_code error;
+    if (std::filesystem::equivalent(a, b, error)) return true;  // links of either kind
     const auto full = [&](const std::string& p) {
         const auto canonical = std::filesystem::weakly_canonical(p, error);
         return error ? std::filesystem::absolute(p, error).lexically_normal() : canonical;
@@ -230,16 +250,24 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     const std::vector<Flag> flags = flagtable();
     CLI::App app{
         "Runs many seeded simulations of the Hawks and Doves contest and prints their results.\n"
-        "By default: CSV, one line per run.",
+        "By default: CSV, one line per run.\n"
+        "Every setting flag with a value also takes a list of values and ranges first:last[:step], such as\n"
+        "-50,-100,-150 or -200:0:10 for the death threshold: every combination of the lists is a point of\n"
+        "its own, each with the same number of runs.",
         program};
     app.get_formatter()->column_width(24);
     app.set_version_flag("--version", std::string(program) + " " + TUSSLE_BATCH_VERSION);
 
     std::vector<std::string> values(flags.size());
+    std::vector<std::string> statsfrom;
     std::vector<CLI::Option*> options(flags.size());
     for (std::size_t i = 0; i < flags.size(); ++i) {
         const Flag& f = flags[i];
-        if (f.takesvalue) {
+        if (f.name == std::string_view(manyfiles)) {
+            options[i] = app.add_option(std::string(f.name), statsfrom, helptext(f))
+                             ->type_name("FILE...")
+                             ->expected(1, 1 << 20);
+        } else if (f.takesvalue) {
             options[i] = app.add_option(std::string(f.name), values[i], helptext(f))->type_name("VALUE");
         } else {
             options[i] = app.add_flag(std::string(f.name))->description(helptext(f))->disable_flag_override();
@@ -305,40 +333,54 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     };
 
     BatchOptions o;
+    o.args = args;
     o.threads = defaultthreads();
-    SimulationSettings& s = o.settings;
+    Sweep& sweep = o.sweep;
+    sweep.base.bullyon = given("--bully");
+    sweep.base.retaliatoron = given("--retaliator");
 
-    if (!whole("--mode", 1, 2)) return result;
-    if (number) s.mode = *number == 2 ? PopulationMode::TwoPopulations : PopulationMode::OnePopulation;
-    s.bullyon = given("--bully");
-    s.retaliatoron = given("--retaliator");
-    for (std::size_t i = 0; i < countflags.size(); ++i) {
-        if (!whole(countflags[i], countrange.first, countrange.last)) return result;
-        if (!number) continue;
-        const bool bully = i % 4 == 2, retaliator = i % 4 == 3;
-        if (*number != 0 && ((bully && !s.bullyon) || (retaliator && !s.retaliatoron))) {
+    // The setting flags in the order given: a sweep's first list changes slowest.
+    std::vector<Field> order;
+    for (const std::string& token : args) {
+        const std::string name = token.substr(0, token.find('='));
+        for (const FieldInfo& f : fields()) {
+            if (name == "--" + std::string(f.name) && options[index(name)]->count() > 0 &&
+                std::find(order.begin(), order.end(), f.field) == order.end())
+                order.push_back(f.field);
+        }
+    }
+    std::vector<std::size_t> sizes;
+    for (const Field field : order) {
+        const FieldInfo& f = fieldinfo(field);
+        const std::string flag = "--" + std::string(f.name);
+        const std::string& text = values[index(flag)];
+        const ValueList list = readvaluelist(text, f);
+        const auto refuseentry = [&](const std::string& entry, const std::string& why,
+                                     const std::string& allowed) {
             result.exitcode = 2;
-            result.err =
-                badvalue(countflags[i], values[index(countflags[i])],
-                         std::string("not allowed without ") + (bully ? "--bully" : "--retaliator"), "0");
+            result.err = badvalue(flag, entry == text ? text : entry + " in " + text, why, allowed);
+            return result;
+        };
+        if (list.values.empty()) return refuseentry(list.entry, list.why, flags[index(flag)].allowed);
+        const bool bully = field == Field::Bullies1 || field == Field::Bullies2;
+        const bool retaliator = field == Field::Retaliators1 || field == Field::Retaliators2;
+        for (const int v : list.values) {
+            if (v != 0 && ((bully && !sweep.base.bullyon) || (retaliator && !sweep.base.retaliatoron))) {
+                return refuseentry(fieldtext(field, v),
+                                   std::string("not allowed without ") + (bully ? "--bully" : "--retaliator"),
+                                   "0");
+            }
+        }
+        setfield(sweep.base, field, list.values.front());
+        if (list.values.size() == 1) continue;
+        sweep.axes.push_back({field, list.values, text});
+        sizes.push_back(list.values.size());
+        if (pointcount(sizes, maxpoints) < 0) {
+            result.exitcode = 2;
+            result.err = badvalue(flag, text, "makes more than " + std::to_string(maxpoints) + " points",
+                                  "at most " + std::to_string(maxpoints) + " points in all");
             return result;
         }
-        s.initialcount[i / 4][i % 4] = static_cast<int>(*number);
-    }
-    if (!whole("--turns", turnsrange.first, turnsrange.last, turnsrange.step)) return result;
-    if (number) s.turns = static_cast<int>(*number);
-    if (!whole("--reproduction", reproductionrange.first, reproductionrange.last, reproductionrange.step))
-        return result;
-    if (number) s.reproductionthreshold = static_cast<int>(*number);
-    if (!whole("--death", deathrange.last, deathrange.first, -deathrange.step)) return result;
-    if (number) s.deaththreshold = static_cast<int>(*number);
-    if (given("--mutation")) {
-        // The rates are k / 20 percent: whole hundredths that 5 divides.
-        if (!read("--mutation")) return refuse("--mutation", "not a number");
-        const auto hundredths = scaled(*decimal, 2);
-        if (!hundredths || *hundredths < 0 || *hundredths > 100 || *hundredths % 5 != 0)
-            return refuse("--mutation", "not allowed");
-        s.mutationrate = mutationrateat(static_cast<int>(*hundredths / 5));
     }
 
     if (!whole("--runs", 1, maxruns)) return result;
@@ -347,26 +389,90 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     if (number) o.firstrun = *number;
     if (!whole("--threads", 1, maxthreads)) return result;
     if (number) o.threads = static_cast<int>(*number);
-    if (given("--seed")) {
-        if (!read("--seed") || !decimal->fraction.empty()) return refuse("--seed", "not a whole number");
+    const auto readseed = [&](std::string_view name) -> std::optional<std::uint64_t> {
+        if (!read(name) || !decimal->fraction.empty()) {
+            refuse(name, "not a whole number");
+            return std::nullopt;
+        }
         const auto seed = unsignedvalue(*decimal);
-        if (!seed) return refuse("--seed", "not allowed");
+        if (!seed) refuse(name, "not allowed");
+        return seed;
+    };
+    if (given("--seed")) {
+        const auto seed = readseed("--seed");
+        if (!seed) return result;
         o.seed = *seed;
     }
+    if (given("--part")) {
+        // K/N, each a whole number.
+        const std::string& text = values[index("--part")];
+        const auto slash = text.find('/');
+        if (slash == std::string::npos) return refuse("--part", "not K/N");
+        const auto k = readdecimal(text.substr(0, slash));
+        const auto n = readdecimal(text.substr(slash + 1));
+        if (!k || !n || !k->fraction.empty() || !n->fraction.empty()) return refuse("--part", "not K/N");
+        const long long kv = scaled(*k, 0).value_or(-1), nv = scaled(*n, 0).value_or(-1);
+        if (nv < 1 || nv > maxparts || kv < 1 || kv > nv) return refuse("--part", "not allowed");
+        o.part = kv;
+        o.parts = nv;
+    }
 
-    const std::array<std::pair<const char*, OutputKind>, 3> outputs{
-        {{"--table", OutputKind::Table}, {"--stats", OutputKind::Stats}, {"--theory", OutputKind::Theory}}};
+    const std::array<std::pair<const char*, OutputKind>, 6> outputs{{{"--table", OutputKind::Table},
+                                                                     {"--stats", OutputKind::Stats},
+                                                                     {"--per-turn", OutputKind::PerTurn},
+                                                                     {"--theory", OutputKind::Theory},
+                                                                     {"--replay", OutputKind::Replay},
+                                                                     {"--stats-from", OutputKind::Stats}}};
     const char* chosen = nullptr;
     for (const auto& [name, kind] : outputs) {
         if (!given(name)) continue;
-        if (chosen) {
+        // --stats-from makes statistics, so --stats may stand beside it.
+        if (chosen && !(std::string_view(name) == "--stats-from" && std::string_view(chosen) == "--stats")) {
             result.exitcode = 2;
             result.err = std::string(program) + ": " + name + ": not allowed with " + chosen +
-                         "; allowed: at most one of --table, --stats, --theory";
+                         "; allowed: at most one of --table, --stats, --per-turn, --theory, --replay, "
+                         "--stats-from";
             return result;
         }
         chosen = name;
         o.output = kind;
+    }
+    if (given("--replay")) {
+        const auto seed = readseed("--replay");
+        if (!seed) return result;
+        o.replay = *seed;
+    }
+    const auto notwith = [&](const std::string& flag, const std::string& other, const std::string& allowed) {
+        result.exitcode = 2;
+        result.err =
+            std::string(program) + ": " + flag + ": not allowed with " + other + "; allowed: " + allowed;
+        return result;
+    };
+    const std::string firstaxis =
+        sweep.axes.empty() ? "" : "--" + std::string(fieldinfo(sweep.axes[0].field).name);
+    if (given("--replay")) {
+        if (!sweep.axes.empty())
+            return notwith(firstaxis, "--replay", "one value of each setting, those of the run");
+        for (const char* flag : {"--runs", "--seed", "--first-run", "--part", "--threads", "--chart"}) {
+            if (given(flag)) return notwith(flag, "--replay", "the settings and --output");
+        }
+    }
+    if (given("--stats-from")) {
+        for (const FieldInfo& f : fields()) {
+            const std::string flag = "--" + std::string(f.name);
+            if (given(flag)) return notwith(flag, "--stats-from", "--stats, --chart, --output and --threads");
+        }
+        for (const char* flag : {"--bully", "--retaliator", "--runs", "--seed", "--first-run", "--part"}) {
+            if (given(flag)) return notwith(flag, "--stats-from", "--stats, --chart, --output and --threads");
+        }
+        o.statsfrom = statsfrom;
+    }
+    if (given("--part")) {
+        // The pieces must come from one batch, and only per-run outputs have pieces.
+        if (!given("--seed")) return notwith("--part", "a seed picked from the clock", "--part with --seed");
+        if (o.output != OutputKind::Runs && o.output != OutputKind::Table)
+            return notwith("--part", chosen, "--part with the per-run CSV or --table");
+        if (given("--chart")) return notwith("--part", "--chart", "--part with the per-run CSV or --table");
     }
 
     if (given("--chart")) {
@@ -374,11 +480,25 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
         std::transform(extension.begin(), extension.end(), extension.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (extension != ".svg" && extension != ".png") return refuse("--chart", "not allowed");
+        if (sweep.axes.size() > 2) {
+            std::string swept;
+            for (const Axis& a : sweep.axes)
+                swept += (swept.empty() ? "--" : ", --") + std::string(fieldinfo(a.field).name);
+            return notwith("--chart", std::to_string(sweep.axes.size()) + " swept settings (" + swept + ")",
+                           "--chart over at most two swept settings");
+        }
         o.chart = values[index("--chart")];
     }
     if (given("--output")) o.outputfile = values[index("--output")];
     if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
         return refuse("--output", "the same file as --chart");
+    for (const std::string& input : o.statsfrom) {
+        for (const auto& [name, file] :
+             {std::pair{"--output", o.outputfile}, std::pair{"--chart", o.chart}}) {
+            if (!file.empty() && samefile(file, input))
+                return refuse(name, "a file --stats-from reads (" + input + ")");
+        }
+    }
     // Files are tried now rather than after the runs, so that one that cannot
     // be written is refused before anything is printed.
     for (const char* name : {"--output", "--chart"}) {

@@ -1,59 +1,77 @@
-// Runs a batch of seeded runs over a pool of threads, handing back the results
-// in run order.
+// Runs the runs of a batch over a pool of threads and hands back their
+// results in run order: point by point, each point's runs in turn.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
-#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "batch/chartdata.h"
+#include "batch/pool.h"
+#include "batch/sweep.h"
+#include "batch/turnstats.h"
+#include "sim/run.h"
 #include "sim/settings.h"
-#include "sim/summary.h"
 
 namespace tussle::batch {
 
 struct RunRecord {
-    long long run = 0;
+    long long point = 0;
+    long long run = 0;  // its number within its point
     std::uint64_t seed = 0;
-    SummaryNumbers summary;                    // the run's exact shares and growth figures
-    std::array<std::optional<int>, 2> totals;  // final totals; population 2 only with two
-    std::string table;                         // the results table as CSV, when asked for
+    RunOutcome outcome;
 };
 
-inline constexpr std::array<const char*, 6> summarynames{"hawkshare",       "doveshare", "bullyshare",
-                                                         "retaliatorshare", "growth1",   "growth2"};
-inline constexpr std::array<const char*, 2> totalnames{"total1", "total2"};
-
-// The summary's values in the order of summarynames; empty where the window
-// shows nothing: a total of 0, and growth2 of a one-population run.
-std::array<std::optional<Quotient>, 6> summaryvalues(const SummaryNumbers& summary);
-
-// The seed of run `run` of the batch with seed `batchseed`: the same wherever
-// and in whichever piece of a split batch the run is computed.
-std::uint64_t runseed(std::uint64_t batchseed, long long run);
-
-// One run with SeededRandom(runseed(batchseed, run)) through the engine's turn
-// loop, with the window's table when asked for. `shares`, when not null, receives turns x strategies shares
-// (NaN where the population is empty).
-RunRecord simulaterun(const SimulationSettings& settings, long long run, std::uint64_t batchseed,
-                      bool wanttable, float* shares, const std::vector<Strategy>& strategies);
+// What each run adds to the text handed back with it.
+enum class RunText {
+    None,
+    Lines,   // its line of the per-run CSV
+    Tables,  // its results table; in a sweep led by a comment line naming the run
+};
 
 struct BatchPlan {
-    SimulationSettings settings;
+    Sweep sweep;
     long long firstrun = 0;
-    long long runs = 1;
+    long long runs = 1;  // of each point
+    // The runs [from, to) of the whole batch, counted point by point; to -1
+    // for every run.
+    long long from = 0;
+    long long to = -1;
     std::uint64_t seed = 0;
     int threads = 1;
-    bool table = false;
+    RunText text = RunText::None;
+    // Per-turn statistics of each point's shares of these strategies; none
+    // when empty.
+    std::vector<Strategy> turnshares;
+    // The most points a block of runs handed over together may span, where
+    // the sink holds something for each point until it is done; 0 for no bound.
+    long long pointsheld = 0;
+
+    long long end() const { return to < 0 ? sweep.points() * runs : to; }
 };
 
-// Calls onwave on the calling thread with each consecutive group of records,
-// in run order, and progress with the number of runs done so far, about ten
-// times a second. Adds every run's shares to `shares` when given.
-void runbatch(const BatchPlan& plan, const std::function<void(const std::vector<RunRecord>&)>& onwave,
-              ShareAggregate* shares, const std::function<void(long long)>& progress);
+class BatchSink {
+public:
+    virtual ~BatchSink() = default;
+    // Consecutive runs in order, with the texts the plan asks for, to be
+    // written in order.
+    virtual void runs(std::span<const RunRecord> records, std::span<const std::string> texts) = 0;
+    // Every run of the point in the plan's range has been handed over; with
+    // the point's per-turn statistics when the plan asks for them.
+    virtual void pointdone(long long point, const TurnStats* turns) = 0;
+};
+
+// One run with SeededRandom(seed) through the engine's turn loop. Appends its
+// table to `table` when not null; writes its per-turn record to `turns`
+// (TurnStats' layout for `strategies`) when not null.
+RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
+                      std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies);
+
+// Calls the sink on the calling thread; progress with the runs done so far,
+// about ten times a second. Memory stays bounded whatever the number of runs,
+// points and threads.
+void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
+              const std::function<void(long long)>& progress);
 
 }  // namespace tussle::batch

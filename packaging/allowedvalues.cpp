@@ -77,6 +77,12 @@ AllowedValues readallowed(const std::string& allowed) {
         return result;
     }
 
+    // A piece of a whole, "K/N ...": nothing a shell could list.
+    if (head.rfind("K/N", 0) == 0) {
+        result.kind = AllowedValues::Kind::Open;
+        return result;
+    }
+
     std::vector<std::string> words;
     std::istringstream in(head);
     for (std::string w; in >> w;) words.push_back(w);

@@ -12,16 +12,16 @@
 #include "batch/chart.h"
 #include "batch/runner.h"
 #include "batch/theory.h"
+#include "collect.h"
 #include "sim/expectedpath.h"
 
 namespace tussle::batch {
 namespace {
 
 ShareBands bandsof(const SimulationSettings& settings, long long runs) {
-    ShareAggregate shares(strategiesinplay(settings), settings.turns);
-    runbatch(
-        {settings, 0, runs, 3, 4, false}, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
-    return shares.bands();
+    BatchPlan plan = collecting::planof(settings, runs, 3, 4);
+    plan.turnshares = strategiesinplay(settings);
+    return collecting::collect(plan).bands.at(0);
 }
 
 // The texts of an SVG file; fails the test unless the file is well-formed XML.

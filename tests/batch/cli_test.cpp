@@ -54,7 +54,13 @@ TEST(Program, WithoutSeedTheClockSeedIsShownAndRepeatsTheBatch) {
     const std::string seed = first.err.substr(prefix.size(), first.err.find('\n') - prefix.size());
     const Outcome again = run({"--runs", "3", "--seed", QString::fromStdString(seed)});
     EXPECT_EQ(again.exitcode, 0);
-    EXPECT_EQ(again.out, first.out);
+    // The same but for the command, which now names the seed.
+    const auto withoutcommand = [](std::string text) {
+        const auto at = text.find("# command: ");
+        return at == std::string::npos ? text : text.erase(at, text.find('\n', at) + 1 - at);
+    };
+    EXPECT_EQ(withoutcommand(again.out), withoutcommand(first.out));
+    EXPECT_NE(first.out.find("\n# seed: " + seed + "\n"), std::string::npos) << first.out;
     EXPECT_TRUE(again.err.empty()) << "no progress bar or seed line when stderr is not a terminal";
 }
 
@@ -62,7 +68,7 @@ TEST(Program, WithoutSeedTheClockSeedIsShownAndRepeatsTheBatch) {
 // 0 reads -0.01, from 5 to 6 reads 5.95, with no floating-point trace.
 TEST(Program, StatsPercentilesReadAsExactDecimals) {
     const Outcome o =
-        run({"--hawks1", "5", "--doves1", "1", "--turns", "100", "--runs", "500", "--seed", "3", "--stats"});
+        run({"--hawks1", "5", "--doves1", "1", "--turns", "100", "--runs", "500", "--seed", "2", "--stats"});
     ASSERT_EQ(o.exitcode, 0) << o.err;
     const auto field = [&](const std::string& value, int column) {
         const auto at = o.out.find("\n" + value + ",");
@@ -73,7 +79,7 @@ TEST(Program, StatsPercentilesReadAsExactDecimals) {
     };
     EXPECT_EQ(field("growth1", 7), "-0.01");
     EXPECT_EQ(field("total1", 7), "5.95");
-    EXPECT_EQ(field("total1", 2), "11.896");
+    EXPECT_EQ(field("total1", 2), "11.984");
 }
 
 TEST(Program, WritesTheChartFile) {

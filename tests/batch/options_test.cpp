@@ -35,14 +35,14 @@ BatchOptions parsed(const std::string& line) {
 TEST(Options, DefaultsAreTheWindowsDefaults) {
     const BatchOptions o = parsed("");
     const SimulationSettings d;
-    EXPECT_EQ(o.settings.initialcount, d.initialcount);
-    EXPECT_EQ(o.settings.turns, 200);
-    EXPECT_EQ(o.settings.reproductionthreshold, 100);
-    EXPECT_EQ(o.settings.deaththreshold, -100);
-    EXPECT_EQ(o.settings.mutationrate, 0.0);
-    EXPECT_EQ(o.settings.mode, PopulationMode::OnePopulation);
-    EXPECT_FALSE(o.settings.bullyon);
-    EXPECT_FALSE(o.settings.retaliatoron);
+    EXPECT_EQ(o.sweep.base.initialcount, d.initialcount);
+    EXPECT_EQ(o.sweep.base.turns, 200);
+    EXPECT_EQ(o.sweep.base.reproductionthreshold, 100);
+    EXPECT_EQ(o.sweep.base.deaththreshold, -100);
+    EXPECT_EQ(o.sweep.base.mutationrate, 0.0);
+    EXPECT_EQ(o.sweep.base.mode, PopulationMode::OnePopulation);
+    EXPECT_FALSE(o.sweep.base.bullyon);
+    EXPECT_FALSE(o.sweep.base.retaliatoron);
     EXPECT_EQ(o.runs, 1);
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_EQ(o.firstrun, 0);
@@ -57,21 +57,21 @@ TEST(Options, EveryFieldIsRead) {
         "--doves2 6 --bullies2 7 --retaliators2 8 --turns 3000 --reproduction 10 --death 0 --mutation 0.35 "
         "--runs 12 --seed 18446744073709551615 --first-run 40 --threads 3 --stats --chart out.svg");
     const InitialCounts counts{{{1, 2, 3, 4}, {5, 6, 7, 8}}};
-    EXPECT_EQ(o.settings.initialcount, counts);
-    EXPECT_EQ(o.settings.mode, PopulationMode::TwoPopulations);
-    EXPECT_TRUE(o.settings.bullyon);
-    EXPECT_TRUE(o.settings.retaliatoron);
-    EXPECT_EQ(o.settings.turns, 3000);
-    EXPECT_EQ(o.settings.reproductionthreshold, 10);
-    EXPECT_EQ(o.settings.deaththreshold, 0);
-    EXPECT_EQ(o.settings.mutationrate, mutationrateat(7));
+    EXPECT_EQ(o.sweep.base.initialcount, counts);
+    EXPECT_EQ(o.sweep.base.mode, PopulationMode::TwoPopulations);
+    EXPECT_TRUE(o.sweep.base.bullyon);
+    EXPECT_TRUE(o.sweep.base.retaliatoron);
+    EXPECT_EQ(o.sweep.base.turns, 3000);
+    EXPECT_EQ(o.sweep.base.reproductionthreshold, 10);
+    EXPECT_EQ(o.sweep.base.deaththreshold, 0);
+    EXPECT_EQ(o.sweep.base.mutationrate, mutationrateat(7));
     EXPECT_EQ(o.runs, 12);
     EXPECT_EQ(o.seed, 18446744073709551615ULL);
     EXPECT_EQ(o.firstrun, 40);
     EXPECT_EQ(o.threads, 3);
     EXPECT_EQ(o.output, OutputKind::Stats);
     EXPECT_EQ(o.chart, "out.svg");
-    EXPECT_NO_THROW(validatesettings(o.settings));
+    EXPECT_NO_THROW(validatesettings(o.sweep.base));
 }
 
 TEST(Options, ValueFormsAndLimits) {
@@ -100,15 +100,15 @@ TEST(Options, ValueFormsAndLimits) {
     };
     for (const Case& c : cases) {
         const BatchOptions o = parsed(c.line);
-        EXPECT_EQ(o.settings.mutationrate, c.mutation) << c.line;
-        EXPECT_EQ(o.settings.deaththreshold, c.death) << c.line;
-        EXPECT_NO_THROW(validatesettings(o.settings)) << c.line;
+        EXPECT_EQ(o.sweep.base.mutationrate, c.mutation) << c.line;
+        EXPECT_EQ(o.sweep.base.deaththreshold, c.death) << c.line;
+        EXPECT_NO_THROW(validatesettings(o.sweep.base)) << c.line;
     }
     const BatchOptions zeros = parsed("--hawks1 -0 --seed -0 --first-run -0 --turns +0100.0 --runs 007");
-    EXPECT_EQ(zeros.settings.initialcount[0][0], 0);
+    EXPECT_EQ(zeros.sweep.base.initialcount[0][0], 0);
     EXPECT_EQ(zeros.seed, 0u);
     EXPECT_EQ(zeros.firstrun, 0);
-    EXPECT_EQ(zeros.settings.turns, 100);
+    EXPECT_EQ(zeros.sweep.base.turns, 100);
     EXPECT_EQ(zeros.runs, 7);
     EXPECT_EQ(parsed("--table").output, OutputKind::Table);
     EXPECT_EQ(parsed("--theory").output, OutputKind::Theory);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -9,9 +10,12 @@
 #include "batch/batch.h"
 #include "batch/csv.h"
 #include "batch/runner.h"
+#include "batch/runvalues.h"
 #include "batch/theory.h"
+#include "collect.h"
 #include "sim/resultstext.h"
 #include "sim/run.h"
+#include "sim/textform.h"
 
 namespace tussle::batch {
 namespace {
@@ -52,7 +56,17 @@ TEST(Runner, OutputIsTheSameWhateverTheThreads) {
     }
 }
 
-TEST(Runner, SplitBatchesConcatenateToTheWholeBatch) {
+// Lines that start with "#": where the output came from.
+std::string withoutcomments(const std::string& text) {
+    std::istringstream in(text);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind('#', 0) != 0) out += line + "\n";
+    }
+    return out;
+}
+
+TEST(Runner, RunsComputedApartAreTheSameRuns) {
     for (const char* output : {"", "--table"}) {
         auto args = busy;
         if (*output) args.push_back(output);
@@ -60,20 +74,28 @@ TEST(Runner, SplitBatchesConcatenateToTheWholeBatch) {
         const Output a = runwith(withargs(args, {"--runs", "4"}));
         const Output b = runwith(withargs(args, {"--runs", "5", "--first-run", "4", "--threads", "2"}));
         const Output c = runwith(withargs(args, {"--runs", "1", "--first-run", "9"}));
-        EXPECT_EQ(a.out + b.out + c.out, whole.out) << output;
+        // The leading comments say how many runs each batch has.
+        EXPECT_EQ(withoutcomments(a.out + b.out + c.out), withoutcomments(whole.out)) << output;
     }
-    // The header line leads only the piece that starts at run 0.
+    // The header line leads only the batch that starts at run 0.
     const Output piece = runwith(withargs(busy, {"--runs", "2", "--first-run", "3"}));
     EXPECT_EQ(piece.out.rfind("3,", 0), 0u) << piece.out;
     const Output first = runwith(withargs(busy, {"--runs", "2"}));
-    EXPECT_EQ(first.out.substr(0, first.out.find('\n')), runheader);
+    EXPECT_NE(first.out.find("\n" + runheader() + "\n"), std::string::npos);
 }
 
-TEST(Runner, RunSeedsDependOnBatchSeedAndRunOnly) {
-    EXPECT_EQ(runseed(5, 3), runseed(5, 3));
-    EXPECT_NE(runseed(5, 3), runseed(5, 4));
-    EXPECT_NE(runseed(5, 3), runseed(6, 3));
-    EXPECT_NE(runseed(0, 1), runseed(1, 0));
+TEST(Runner, RunSeedsDependOnBatchSeedSettingsAndRunOnly) {
+    SimulationSettings other;
+    other.deaththreshold = -50;
+    const std::uint64_t key = settingskey(SimulationSettings{});
+    EXPECT_EQ(runseed(5, key, 3), runseed(5, settingskey(SimulationSettings{}), 3));
+    EXPECT_NE(runseed(5, key, 3), runseed(5, key, 4));
+    EXPECT_NE(runseed(5, key, 3), runseed(6, key, 3));
+    EXPECT_NE(runseed(5, key, 3), runseed(5, settingskey(other), 3));
+    EXPECT_NE(runseed(0, key, 1), runseed(1, key, 0));
+    other = SimulationSettings{};
+    other.bullyon = true;
+    EXPECT_NE(settingskey(other), key) << "every setting, the switches too";
 }
 
 TEST(Runner, TableOfOneRunIsTheEnginesTable) {
@@ -89,97 +111,128 @@ TEST(Runner, TableOfOneRunIsTheEnginesTable) {
             args = withargs(args, {"--seed", "123"});
         const ParseResult parsed = parseoptions(args);
         ASSERT_TRUE(parsed.options) << parsed.err;
-        SeededRandom random(runseed(*parsed.options->seed, 6));
-        const RunResult engine = runsimulation(parsed.options->settings, random);
+        SeededRandom random(runseed(*parsed.options->seed, settingskey(parsed.options->sweep.base), 6));
+        const RunResult engine = runsimulation(parsed.options->sweep.base, random);
         std::string expected;
         appendtable(expected, engine.table);
         EXPECT_EQ(runwith(args).out, expected);
     }
 }
 
-// A run's summary numbers are the engine's for the same seed: formed into text
-// they give the window's texts, and a value is empty exactly where its text is.
-TEST(Runner, SummaryNumbersAreTheEnginesRun) {
+// A run's values are the engine's for the same seed: the summary's formed
+// into text give the window's texts, a value is empty exactly where its text
+// is, and each population's shares are its final counts.
+TEST(Runner, RunValuesAreTheEnginesRun) {
     const ParseResult parsed = parseoptions(busy);
     ASSERT_TRUE(parsed.options);
-    const SimulationSettings& s = parsed.options->settings;
+    const SimulationSettings& s = parsed.options->sweep.base;
     for (long long run = 0; run < 20; ++run) {
-        const RunRecord r = simulaterun(s, run, 77, false, nullptr, {});
+        const RunRecord r =
+            simulaterun(s, 0, run, mix64(static_cast<std::uint64_t>(run)), nullptr, nullptr, {});
         SeededRandom random(r.seed);
-        const RunSummary engine = runsimulation(s, random).summary;
-        const RunSummary texts = summarytexts(r.summary);
-        const std::string* expected[] = {&engine.hawkshare,       &engine.doveshare, &engine.bullyshare,
-                                         &engine.retaliatorshare, &engine.growth1,   &engine.growth2};
+        const RunResult engine = runsimulation(s, random);
+        const RunSummary texts = summarytexts(summarynumbers(r.outcome));
+        const std::string* expected[] = {&engine.summary.hawkshare,  &engine.summary.doveshare,
+                                         &engine.summary.bullyshare, &engine.summary.retaliatorshare,
+                                         &engine.summary.growth1,    &engine.summary.growth2};
         const std::string* got[] = {&texts.hawkshare,       &texts.doveshare, &texts.bullyshare,
                                     &texts.retaliatorshare, &texts.growth1,   &texts.growth2};
-        const auto values = summaryvalues(r.summary);
-        for (std::size_t i = 0; i < values.size(); ++i) {
+        const RunValues values = runvalues(r.outcome);
+        for (std::size_t i = 0; i < 6; ++i) {
             EXPECT_EQ(*got[i], *expected[i]) << "run " << run << " value " << i;
             EXPECT_EQ(values[i].has_value(), !expected[i]->empty()) << "run " << run << " value " << i;
         }
+        // The last row of the window's table: each population's shares and total.
+        const int last = engine.table.rows() - 1;
+        for (std::size_t i = 0; i < 8; ++i) {
+            const auto& v = values[population1at + i];
+            const std::string_view cell = engine.table.cell(last, 1 + static_cast<int>(i));
+            if (!v) continue;
+            EXPECT_EQ(cell, percenttext(v->num, v->den)) << "run " << run << " share " << i;
+        }
+        EXPECT_EQ(engine.table.cell(last, 9), std::to_string(values[totalsat]->num));
+        EXPECT_EQ(engine.table.cell(last, 10), std::to_string(values[totalsat + 1]->num));
     }
     const ParseResult one = parseoptions({});
-    const RunRecord r = simulaterun(one.options->settings, 0, 1, false, nullptr, {});
-    EXPECT_FALSE(summaryvalues(r.summary)[5].has_value());
-    EXPECT_FALSE(r.totals[1].has_value());
+    const RunRecord r = simulaterun(one.options->sweep.base, 0, 0, 1, nullptr, nullptr, {});
+    const RunValues values = runvalues(r.outcome);
+    EXPECT_FALSE(values[5].has_value());
+    EXPECT_FALSE(values[totalsat + 1].has_value());
+    for (std::size_t i = population2at; i < valuecount; ++i) EXPECT_FALSE(values[i].has_value()) << i;
 }
 
-// The per-turn shares a chart reads are the counts of the engine's run after
-// each turn, also where they are copied from the turn before.
-TEST(Runner, PerTurnSharesAreTheEnginesCounts) {
+// The per-turn record a chart reads is the counts of the engine's run after
+// each turn.
+TEST(Runner, PerTurnRecordsAreTheEnginesCounts) {
     const std::vector<std::string> onepopulation{
         "--bully", "--bullies1", "20", "--mutation", "1", "--turns", "300", "--reproduction", "50"};
     for (const auto& args : {busy, onepopulation}) {
         const ParseResult parsed = parseoptions(args);
         ASSERT_TRUE(parsed.options) << parsed.err;
-        const SimulationSettings& s = parsed.options->settings;
+        const SimulationSettings& s = parsed.options->sweep.base;
         const bool both = s.mode == PopulationMode::TwoPopulations;
         const std::vector<Strategy> strategies(codeorder.begin(), codeorder.end());
-        std::vector<float> shares(static_cast<std::size_t>(s.turns) * strategies.size());
-        const RunRecord r = simulaterun(s, 3, 77, false, shares.data(), strategies);
+        std::vector<TurnRecord> record(static_cast<std::size_t>(s.turns) * (strategies.size() + 1));
+        const RunRecord r = simulaterun(s, 0, 3, 77, nullptr, record.data(), strategies);
 
         SeededRandom random(r.seed);
         std::size_t at = 0;
         runturns(s, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
-            const int all = total(pop1) + (both ? total(pop2) : 0);
+            EXPECT_EQ(record[at++], total(pop1) + (both ? total(pop2) : 0)) << "turn " << turn;
             for (const Strategy strategy : strategies) {
-                const int members = countof(pop1, strategy) + (both ? countof(pop2, strategy) : 0);
-                EXPECT_EQ(shares[at++], static_cast<float>(static_cast<double>(members) / all))
+                EXPECT_EQ(record[at++], countof(pop1, strategy) + (both ? countof(pop2, strategy) : 0))
                     << "turn " << turn << " " << strategyname(strategy);
             }
         });
-        EXPECT_EQ(at, shares.size());
+        EXPECT_EQ(at, record.size());
     }
 }
 
-TEST(Runner, DefaultLinesHoldFractionsAndTotals) {
-    const Output o = runwith({"--seed", "4", "--runs", "2", "--mode", "2"});
+TEST(Runner, DefaultLinesHoldFractionsTotalsAndSettings) {
+    const Output o = runwith({"--seed", "4", "--runs", "2", "--mode", "2", "--death", "-60"});
     std::istringstream lines(o.out);
     std::string header, line;
-    std::getline(lines, header);
+    while (std::getline(lines, header) && header.rfind('#', 0) == 0) {
+    }
     std::getline(lines, line);
-    EXPECT_EQ(header, runheader);
-    std::vector<std::string> fields;
-    std::stringstream cells(line);
+    EXPECT_EQ(header, runheader());
+    std::vector<std::string> names, fields;
+    std::stringstream titles(header), cells(line + ",");
+    for (std::string name; std::getline(titles, name, ',');) names.push_back(name);
     for (std::string cell; std::getline(cells, cell, ',');) fields.push_back(cell);
-    ASSERT_EQ(fields.size(), 10u) << line;
-    EXPECT_EQ(fields[0], "0");
-    EXPECT_EQ(fields[1], std::to_string(runseed(4, 0)));
-    EXPECT_EQ(fields[4], "0");  // no Bullies
-    EXPECT_EQ(std::stod(fields[2]) + std::stod(fields[3]), 1.0);
+    ASSERT_EQ(fields.size(), names.size()) << line;
+    std::map<std::string, std::string> f;
+    for (std::size_t i = 0; i < names.size(); ++i) f[names[i]] = fields[i];
+    EXPECT_EQ(f["run"], "0");
+    SimulationSettings s;
+    s.mode = PopulationMode::TwoPopulations;
+    s.deaththreshold = -60;
+    EXPECT_EQ(f["seed"], std::to_string(runseed(4, settingskey(s), 0)));
+    EXPECT_EQ(f["bullyshare"], "0");  // no Bullies
+    EXPECT_EQ(std::stod(f["hawkshare"]) + std::stod(f["doveshare"]), 1.0);
+    EXPECT_EQ(std::stod(f["hawkshare1"]) + std::stod(f["doveshare1"]), 1.0);
+    EXPECT_EQ(std::stod(f["hawkshare2"]) + std::stod(f["doveshare2"]), 1.0);
+    // The shares over both are the members of both over both totals.
+    const double all = std::stod(f["total1"]) + std::stod(f["total2"]);
+    EXPECT_DOUBLE_EQ(std::stod(f["hawkshare"]), (std::stod(f["hawkshare1"]) * std::stod(f["total1"]) +
+                                                 std::stod(f["hawkshare2"]) * std::stod(f["total2"])) /
+                                                    all);
+    EXPECT_EQ(f["point"], "0");
+    EXPECT_EQ(f["mode"], "2");
+    EXPECT_EQ(f["death"], "-60");
+    EXPECT_EQ(f["reproduction"], "100");
+    EXPECT_EQ(f["mutation"], "0");
+    EXPECT_EQ(f["bully"], "0");
     EXPECT_EQ(line.find('e'), std::string::npos);
     EXPECT_EQ(line.find('%'), std::string::npos);
 }
 
-TEST(Runner, ShareAggregatesDoNotDependOnThreads) {
+TEST(Runner, TurnStatisticsDoNotDependOnThreads) {
     const ParseResult parsed = parseoptions(busy);
-    const auto strategies = strategiesinplay(parsed.options->settings);
     const auto bandsfor = [&](int threads) {
-        ShareAggregate shares(strategies, parsed.options->settings.turns);
-        BatchPlan plan{parsed.options->settings, 0, 50, 77, threads, false};
-        runbatch(
-            plan, [](const std::vector<RunRecord>&) {}, &shares, nullptr);
-        return shares.bands();
+        BatchPlan plan = collecting::planof(parsed.options->sweep.base, 50, 77, threads);
+        plan.turnshares = strategiesinplay(plan.sweep.base);
+        return collecting::collect(plan).bands.at(0);
     };
     const ShareBands one = bandsfor(1);
     const ShareBands many = bandsfor(7);
@@ -194,14 +247,13 @@ TEST(Runner, ShareAggregatesDoNotDependOnThreads) {
 TEST(Runner, StatsLeadWithTheTheory) {
     const std::vector<std::string> args{"--stats", "--runs", "5", "--seed", "1"};
     const Output o = runwith(args);
-    const std::string theory = theorytext(parseoptions(args).options->settings);
-    EXPECT_EQ(o.out.rfind(theory, 0), 0u) << o.out;
-    EXPECT_NE(o.out.find(std::string("\n") + statsheader + "\n"), std::string::npos);
+    const std::string theory = theorytext(parseoptions(args).options->sweep.base);
+    EXPECT_NE(o.out.find("\n" + theory + statsheader() + "\n"), std::string::npos) << o.out;
     for (const char* name : {"hawkshare", "doveshare", "bullyshare", "retaliatorshare", "growth1", "growth2",
                              "total1", "total2"}) {
         EXPECT_NE(o.out.find(std::string("\n") + name + ","), std::string::npos) << name;
     }
-    EXPECT_NE(o.out.find("\ngrowth2,0,,,,,,,,\n"), std::string::npos) << "one population has no growth2";
+    EXPECT_NE(o.out.find("\ngrowth2,0,,,,,,,,,0,"), std::string::npos) << "one population has no growth2";
     EXPECT_EQ(runwith({"--theory"}).out, theory);
 }
 

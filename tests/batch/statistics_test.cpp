@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "batch/chartdata.h"
 #include "batch/csv.h"
 #include "batch/statistics.h"
+#include "batch/turnstats.h"
 
 namespace tussle::batch {
 namespace {
@@ -159,28 +159,49 @@ TEST(Statistics, NumberTextIsShortestFixed) {
     EXPECT_EQ(numbertext(std::optional<double>{}), "");
 }
 
-TEST(ShareAggregate, MeanAndBandOfAFixedSample) {
-    // 20 runs, 2 turns, 1 strategy: turn 1 holds i/20, turn 2 is empty in run 0.
-    ShareAggregate aggregate({Strategy::Hawk}, 2);
-    std::vector<float> shares;
-    for (int i = 0; i < 20; ++i) {
-        shares.push_back(static_cast<float>(i) / 20);
-        shares.push_back(i == 0 ? std::numeric_limits<float>::quiet_NaN() : 0.5f);
-    }
-    aggregate.add(shares.data(), 20, 1, 2);
-    aggregate.add(shares.data(), 20, 2, 3);
-    const ShareBands b = aggregate.bands();
-    EXPECT_NEAR(b.at(b.mean, 1, 0), 0.475, 1e-7);
+TEST(TurnStats, MeanDeviationAndBandOfAFixedSample) {
+    // 20 runs, 2 turns, 1 strategy: turn 1 holds i/20, turn 2 is 1/2 but has
+    // no members in run 0.
+    std::vector<std::vector<TurnRecord>> records;
+    for (TurnRecord i = 0; i < 20; ++i) records.push_back({20, i, TurnRecord(i == 0 ? 0 : 2), 1});
+    const auto statsof = [&](bool reversed) {
+        TurnStats stats({Strategy::Hawk}, 2);
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            const auto& record = records[reversed ? records.size() - 1 - r : r];
+            stats.add(record.data(), 1, 2);
+            stats.add(record.data(), 2, 3);
+        }
+        return stats;
+    };
+    const TurnStats stats = statsof(false);
+    const TurnSummary first = stats.at(1, 0), second = stats.at(2, 0);
+    EXPECT_EQ(first.n, 20);
+    EXPECT_DOUBLE_EQ(*first.mean, 0.475);
+    EXPECT_DOUBLE_EQ(*first.deviation, std::sqrt(35.0 / 400));
     // Type-7 percentiles of i/20: 0.0475 and 0.9025, within one bin.
-    EXPECT_NEAR(b.at(b.low, 1, 0), 0.0475, 1.0 / ShareAggregate::bins);
-    EXPECT_NEAR(b.at(b.high, 1, 0), 0.9025, 1.0 / ShareAggregate::bins);
-    EXPECT_DOUBLE_EQ(b.at(b.mean, 2, 0), 0.5);
-    EXPECT_NEAR(b.at(b.low, 2, 0), 0.5, 1.0 / ShareAggregate::bins);
-    EXPECT_NEAR(b.at(b.high, 2, 0), 0.5, 1.0 / ShareAggregate::bins);
+    EXPECT_NEAR(*first.p5, 0.0475, 1.0 / TurnStats::bins);
+    EXPECT_NEAR(*first.p95, 0.9025, 1.0 / TurnStats::bins);
+    EXPECT_EQ(second.n, 19);
+    EXPECT_EQ(*second.mean, 0.5);
+    EXPECT_EQ(*second.deviation, 0.0) << "equal shares deviate by exactly nothing";
+    EXPECT_EQ(*second.p5, 0.5) << "kept within the smallest and largest share";
+    EXPECT_EQ(*second.p95, 0.5);
 
-    ShareAggregate empty({Strategy::Dove}, 1);
-    const float nothing = std::numeric_limits<float>::quiet_NaN();
-    empty.add(&nothing, 1, 1, 2);
+    // Whole-number sums: the order the runs come in changes nothing.
+    const TurnStats reversed = statsof(true);
+    EXPECT_EQ(*reversed.at(1, 0).mean, *first.mean);
+    EXPECT_EQ(*reversed.at(1, 0).deviation, *first.deviation);
+    EXPECT_EQ(*reversed.at(1, 0).p5, *first.p5);
+
+    const ShareBands b = stats.bands();
+    EXPECT_EQ(b.at(b.mean, 1, 0), *first.mean);
+    EXPECT_EQ(b.at(b.low, 1, 0), *first.p5);
+    EXPECT_EQ(b.at(b.high, 1, 0), *first.p95);
+
+    TurnStats empty({Strategy::Dove}, 1);
+    const std::vector<TurnRecord> none{0, 0};
+    empty.add(none.data(), 1, 2);
+    EXPECT_FALSE(empty.at(1, 0).mean);
     EXPECT_TRUE(std::isnan(empty.bands().mean[0]));
 }
 

@@ -30,6 +30,7 @@ TEST(AllowedValues, ReadsTheFormsOfTheHelp) {
         {"-0.5 to 1 in steps of 0.5", Kind::List, {"-0.5", "0", "0.5", "1"}},
         {"1 to 10000000", Kind::Open, {}},
         {"0 to 18446744073709551615", Kind::Open, {}},
+        {"K/N with 1 <= K <= N <= 10", Kind::Open, {}},
         {"0 to 10 in steps of 3", Kind::Unknown, {}},  // 10 is off the steps
         {"5 to 1", Kind::Unknown, {}},
         {"any text", Kind::Unknown, {}},

@@ -372,7 +372,8 @@ void CopySaveTest::copiedCommandRunsTheWindowsSettingsInTheBatch() {
     for (const QString& w : words) args.push_back(w.toStdString());
     const tussle::batch::ParseResult parsed = tussle::batch::parseoptions(args);
     QVERIFY2(parsed.options, parsed.err.c_str());
-    QCOMPARE(describe(parsed.options->settings), describe(window.readsettings()));
+    QVERIFY(parsed.options->sweep.axes.empty());
+    QCOMPARE(describe(parsed.options->sweep.base), describe(window.readsettings()));
     QCOMPARE(parsed.options->runs, 1000LL);
     QVERIFY(parsed.options->output == tussle::batch::OutputKind::Stats);
 

@@ -1,0 +1,248 @@
+// Statistics and charts of per-run files read back with --stats-from: the same
+// as those of the same runs made in one batch, and one clear line for files
+// that are not such runs.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "csvtext.h"
+#include "program.h"
+
+namespace {
+
+using tussle::csvtext::withoutcomments;
+using tussle::programrun::oneline;
+using tussle::programrun::Outcome;
+
+Outcome run(const QStringList& args) { return tussle::programrun::runprogram(args); }
+
+std::string readall(const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+void writeall(const QString& file, const std::string& bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::vector<std::string> linesof(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const auto end = text.find('\n', start);
+        out.push_back(text.substr(start, end - start + 1));
+        start = end + 1;
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l;
+    return out;
+}
+
+// Pieces of a batch made apart, as on a cluster.
+class StatsFrom : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    QString file(const QString& name) const { return folder.filePath(name); }
+
+    // The batch's pieces as files piece-1.csv ... piece-N.csv.
+    QStringList pieces(const QStringList& args, int parts) {
+        QStringList files;
+        for (int k = 1; k <= parts; ++k) {
+            const QString name = file(QString("piece-%1.csv").arg(k));
+            const Outcome o =
+                run(args + QStringList{"--part", QString("%1/%2").arg(k).arg(parts), "--output", name});
+            EXPECT_EQ(o.exitcode, 0) << o.err;
+            files << name;
+        }
+        return files;
+    }
+
+    // The one line and exit code 2 that a bad set of files gets, and nothing written.
+    std::string refused(const QStringList& files) {
+        const QString chart = file("refused.svg");
+        const Outcome o = run(QStringList{"--stats-from"} + files + QStringList{"--chart", chart});
+        EXPECT_EQ(o.exitcode, 2) << o.out;
+        EXPECT_TRUE(o.out.empty()) << o.out;
+        EXPECT_TRUE(oneline(o.err)) << o.err;
+        EXPECT_FALSE(QFile::exists(chart));
+        return o.err;
+    }
+
+    QTemporaryDir folder;
+};
+
+const QStringList sweep{"--death", "-50,-100", "--reproduction", "90:110", "--runs",     "25",
+                        "--seed",  "9",        "--turns",        "150",    "--mutation", "0.5"};
+
+TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
+    const QStringList files = pieces(sweep, 4);
+    const Outcome whole = run(sweep + QStringList{"--stats", "--chart", file("whole.svg")});
+    ASSERT_EQ(whole.exitcode, 0) << whole.err;
+    // In any order of files, and of the lines within them.
+    std::vector<std::string> lines = linesof(readall(files[2]));
+    std::reverse(lines.begin(), lines.end());
+    writeall(file("reversed.csv"), joined(lines));
+    const Outcome combined = run({"--stats-from", files[3], file("reversed.csv"), files[0], files[1],
+                                  "--chart", file("combined.svg")});
+    ASSERT_EQ(combined.exitcode, 0) << combined.err;
+    EXPECT_EQ(withoutcomments(combined.out), withoutcomments(whole.out));
+    EXPECT_NE(combined.out.find("\n# seed: 9\n"), std::string::npos) << "the first piece gives the seed";
+    EXPECT_NE(combined.out.find("\n# runs: 25 of each of 6 points, from run 0\n"), std::string::npos);
+    EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
+
+    // Two swept settings: the map.
+    const Outcome map =
+        run({"--stats-from", files[0], files[1], files[2], files[3], "--chart", file("c.png")});
+    ASSERT_EQ(map.exitcode, 0) << map.err;
+    ASSERT_EQ(run(sweep + QStringList{"--chart", file("w.png"), "--output", file("w.csv")}).exitcode, 0);
+    EXPECT_EQ(readall(file("c.png")), readall(file("w.png")));
+}
+
+// One point's chart of every turn replays the runs from their seeds.
+TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
+    const QStringList one{"--runs", "30", "--seed", "6", "--turns", "150", "--death", "-80"};
+    const QStringList files = pieces(one, 3);
+    ASSERT_EQ(run(one + QStringList{"--chart", file("whole.svg"), "--stats", "--output", file("whole.txt")})
+                  .exitcode,
+              0);
+    const Outcome combined =
+        run({"--stats-from", files[0], files[1], files[2], "--chart", file("combined.svg")});
+    ASSERT_EQ(combined.exitcode, 0) << combined.err;
+    EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
+    EXPECT_EQ(withoutcomments(combined.out), withoutcomments(readall(file("whole.txt"))));
+    // Without the first piece there is no batch seed to replay from.
+    EXPECT_NE(refused({files[1], files[2]}).find("needs the batch seed"), std::string::npos);
+}
+
+TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
+    const QStringList files = pieces(sweep, 2);
+    const std::vector<std::string> first = linesof(readall(files[0]));
+    const std::vector<std::string> second = linesof(readall(files[1]));
+    ASSERT_GT(first.size(), 20u);
+    const auto make = [&](const QString& name, const std::string& bytes) {
+        writeall(file(name), bytes);
+        return file(name);
+    };
+    std::vector<std::string> changed = second;
+    changed[3].replace(changed[3].find(",0."), 3, ",1.");  // a share that its counts do not give
+    std::vector<std::string> reseeded = second;
+    reseeded[4].replace(0, reseeded[4].find(','), "999");  // a run number its seed does not belong to
+    const std::string otherbatch =
+        run(QStringList{"--death", "-50,-60"} + sweep.mid(2) + QStringList{"--part", "2/2"}).out;
+    const std::string reseededbatch =
+        run(QStringList(sweep).replaceInStrings(QRegularExpression("^9$"), "10") +
+            QStringList{"--part", "2/2"})
+            .out;
+    std::string badsettings = readall(files[0]);
+    const auto death = badsettings.find(", death ");
+    ASSERT_NE(death, std::string::npos);
+    badsettings.insert(death + 8, "x");
+    struct Case {
+        const char* what;
+        QStringList files;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases{
+        {"truncated within a line",
+         {files[0], make("cut.csv", readall(files[1]).substr(0, readall(files[1]).size() - 7))},
+         {"cut.csv line " + std::to_string(second.size()), "cut short"}},
+        {"truncated at a line's end, the batch's runs line says how many",
+         {files[0], make("short.csv", joined({second.begin(), second.end() - 25}))},
+         {"piece-1.csv line 5", "a piece of the batch is missing"}},
+        {"a point cut short",
+         {files[0], make("shorter.csv", joined({second.begin(), second.end() - 5}))},
+         {"shorter.csv line 51", "point 5 has runs 0 to 19", "a piece of the batch is missing"}},
+        {"the first piece missing", {files[1]}, {"piece-2.csv line 1", "no runs of point 0"}},
+        {"a line twice",
+         {files[0], make("twice.csv", joined(second) + second[7])},
+         {"twice.csv line " + std::to_string(second.size() + 1), "is there twice"}},
+        {"a piece twice", {files[0], files[1], files[1]}, {"piece-2.csv line 1", "is there twice"}},
+        {"pieces of batches with other settings",
+         {files[0], make("other.csv", otherbatch)},
+         {"other.csv line 1", "another batch"}},
+        {"pieces of batches with another seed",
+         {files[0], make("reseeded.csv", reseededbatch)},
+         {"reseeded.csv line 1", "not that of run"}},
+        {"a value its counts do not give",
+         {files[0], make("changed.csv", joined(changed))},
+         {"changed.csv line 4", "not what tussle-batch writes"}},
+        {"a run number its seed does not belong to",
+         {files[0], make("renumbered.csv", joined(reseeded))},
+         {"renumbered.csv line 5", "not that of run 999"}},
+        {"not CSV",
+         {make("picture.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16))},
+         {"picture.png line 1", "not"}},
+        {"another program's CSV",
+         {make("foreign.csv", "a,b,c\n1,2,3\n")},
+         {"foreign.csv line 1", "not a run's line"}},
+        {"the statistics, not the runs",
+         {make("stats.csv", run(sweep + QStringList{"--stats"}).out)},
+         {"stats.csv line", "not the header of tussle-batch's per-run CSV"}},
+        {"an earlier version's CSV",
+         {make("old.csv",
+               "run,seed,hawkshare,doveshare,bullyshare,retaliatorshare,growth1,growth2,total1,total2\n")},
+         {"old.csv line 1", "earlier tussle-batch"}},
+        {"a settings line that cannot be read",
+         {make("badsettings.csv", badsettings), files[1]},
+         {"badsettings.csv line 4", "not a settings line"}},
+        {"no runs at all", {make("empty.csv", "")}, {"no runs in the files"}},
+        {"no such file", {file("none.csv")}, {"none.csv", "cannot be read"}},
+        {"a folder", {folder.path()}, {"cannot be read"}},
+    };
+    for (const Case& c : cases) {
+        const std::string err = refused(c.files);
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << c.what << ": " << err;
+    }
+    EXPECT_TRUE(QDir(folder.path())
+                    .entryList({"refused.*", ".tussle-batch-*"}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+}
+
+TEST_F(StatsFrom, StandsOnlyWithTheOutputsItCanMake) {
+    const QStringList files = pieces(sweep, 1);
+    for (const QStringList& other :
+         {QStringList{"--death", "-50"}, QStringList{"--runs", "5"}, QStringList{"--seed", "2"},
+          QStringList{"--table"}, QStringList{"--per-turn"}, QStringList{"--bully"}}) {
+        const Outcome o = run(QStringList{"--stats-from", files[0]} + other);
+        EXPECT_EQ(o.exitcode, 2) << other.join(' ').toStdString();
+        EXPECT_TRUE(oneline(o.err)) << o.err;
+    }
+    const Outcome missing = run({"--stats-from", "--stats"});
+    EXPECT_NE(missing.err.find("missing value"), std::string::npos) << missing.err;
+    const Outcome stats = run({"--stats-from", files[0], "--stats", "--output", file("s.csv")});
+    EXPECT_EQ(stats.exitcode, 0) << stats.err;
+    EXPECT_NE(readall(file("s.csv")).find("\nvalue,n,mean,"), std::string::npos);
+
+    // An output over a file it reads would destroy the runs: by its name, a
+    // symbolic link or a hard link.
+    const std::string runs = readall(files[0]);
+    ASSERT_TRUE(QFile::link(files[0], file("symbolic.csv")));
+    for (const char* name : {"hard.csv", "hard.svg"})
+        ASSERT_EQ(::link(files[0].toLocal8Bit().constData(), file(name).toLocal8Bit().constData()), 0);
+    for (const QStringList& over :
+         {QStringList{"--output", files[0]}, QStringList{"--output", file("symbolic.csv")},
+          QStringList{"--output", file("hard.csv")}, QStringList{"--chart", file("hard.svg")}}) {
+        const Outcome o = run(QStringList{"--stats-from", files[0]} + over);
+        EXPECT_EQ(o.exitcode, 2) << over.join(' ').toStdString();
+        EXPECT_NE(o.err.find("a file --stats-from reads"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(readall(files[0]), runs);
+}
+
+}  // namespace

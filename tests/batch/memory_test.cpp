@@ -1,0 +1,61 @@
+// Peak memory of the built program: bounded whatever the number of threads,
+// runs and points, for every output.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "program.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool sanitized = true;
+#else
+constexpr bool sanitized = false;
+#endif
+
+// Kilobytes at the peak, from /usr/bin/time.
+long long peakkilobytes(const QString& args) {
+    const auto o = tussle::programrun::runscript("/usr/bin/time -f '%M' \"$PROGRAM\" " + args +
+                                                 " > /dev/null 2> peak.txt; tail -n 1 peak.txt");
+    EXPECT_EQ(o.exitcode, 0) << o.err;
+    return std::stoll(o.out.empty() ? "0" : o.out);
+}
+
+class PeakMemory : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (sanitized) GTEST_SKIP() << "the sanitizers' own memory would be measured";
+        if (tussle::programrun::runscript("test -x /usr/bin/time").exitcode != 0)
+            GTEST_SKIP() << "no /usr/bin/time (scripts/deps installs it)";
+        ASSERT_TRUE(folder.isValid());
+    }
+    QString in(QString args) const { return "--seed 1 " + args.replace("%1", folder.path()); }
+    QTemporaryDir folder;
+};
+
+// The chart's per-turn record of 1024 threads' worth of runs once took 424 MB.
+TEST_F(PeakMemory, DoesNotGrowWithThreads) {
+    for (const QString& output : {QString("--chart %1/c.png"), QString("--per-turn"), QString("--table")}) {
+        const QString args = in("--turns 3000 --runs 20000 " + output);
+        const long long few = peakkilobytes(args + " --threads 16");
+        const long long many = peakkilobytes(args + " --threads 1024");
+        EXPECT_LT(many, few + 48 * 1024)
+            << output.toStdString() << ": " << few << " KB on 16 threads, " << many << " KB on 1024";
+    }
+}
+
+// A sweep of ten thousand points holds no more than a batch of one.
+TEST_F(PeakMemory, DoesNotGrowWithPoints) {
+    for (const QString& output : {QString(""), QString("--stats"), QString("--per-turn")}) {
+        const long long one = peakkilobytes(in("--turns 50 --runs 20000 --threads 8 " + output));
+        const long long many =
+            peakkilobytes(in("--turns 50 --hawks1 0:99 --doves1 1:100 --runs 2 --threads 8 " + output));
+        EXPECT_LT(many, one + 32 * 1024)
+            << output.toStdString() << ": " << one << " KB for one point, " << many << " KB for ten thousand";
+    }
+}
+
+}  // namespace
