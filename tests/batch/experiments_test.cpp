@@ -226,7 +226,7 @@ TEST(Provenance, PandasAndRReadTheOutputs) {
     QTemporaryDir folder;
     const bool pandas = tussle::programrun::runscript("/usr/bin/python3 -c 'import pandas'").exitcode == 0;
     const bool r = tussle::programrun::runscript("Rscript -e 'invisible(0)'").exitcode == 0;
-    if (!pandas && !r) GTEST_SKIP() << "neither pandas nor R here (scripts/deps installs them)";
+    if (!pandas && !r) GTEST_SKIP() << "neither pandas nor R here (scripts/deps installs pandas)";
     const QStringList args{"--death", "-50,-100", "--runs", "3", "--seed", "8", "--turns", "50"};
     const struct {
         const char* kind;
