@@ -50,11 +50,7 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
 std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
                                    const ChartReferences& references) {
     auto chart = std::make_unique<QChart>();
-    // The title is shown as rich text; its line breaks become <br>.
-    chart->setTitle(QString::fromStdString(title).toHtmlEscaped().replace('\n', QStringLiteral("<br>")));
-    QFont font = chart->titleFont();
-    font.setPointSizeF(std::max(8.0, font.pointSizeF()));
-    chart->setTitleFont(font);
+    settitle(*chart, title);
     chart->legend()->setAlignment(Qt::AlignBottom);
 
     auto* xaxis = new QValueAxis;

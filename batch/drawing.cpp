@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "batch/safefile.h"
@@ -69,6 +70,17 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
     if (!drawn) throw std::runtime_error("cannot draw the chart for " + file);
     writefile(file,
               std::string_view(buffer.data().constData(), static_cast<std::size_t>(buffer.data().size())));
+}
+
+void settitle(QChart& chart, const std::string& title) {
+    const QStringList lines = QString::fromStdString(title).split('\n');
+    QString html =
+        QStringLiteral("<p align=\"center\"><b>") + lines.front().toHtmlEscaped() + QStringLiteral("</b>");
+    for (qsizetype i = 1; i < lines.size(); ++i) html += QStringLiteral("<br>") + lines[i].toHtmlEscaped();
+    chart.setTitle(html + QStringLiteral("</p>"));
+    QFont font = chart.titleFont();
+    font.setPointSizeF(std::max(8.0, font.pointSizeF()));
+    chart.setTitleFont(font);
 }
 
 QValueAxis* addshareaxis(QChart& chart, const QString& title) {

@@ -38,6 +38,9 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
 
 // The axis of shares, 0 to 1 by tenths, on the chart's left.
 QValueAxis* addshareaxis(QChart& chart, const QString& title);
+// Sets the chart's title from lines of plain text: centred, the first in bold,
+// as the heatmap's painted title is.
+void settitle(QChart& chart, const std::string& title);
 // Adds the series to the chart on these axes.
 void attachseries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
 

@@ -202,13 +202,10 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     // With more than two strategies the legend has room for the strategies
     // alone: the title says what the lines in their colours are.
     const bool shortnames = c.strategies.size() > 2;
-    QString title = qtext(c.title).toHtmlEscaped().replace('\n', QStringLiteral("<br>"));
-    if (shortnames) {
-        title += QStringLiteral(
-            "<br>Dotted: expected by this model at the last turn; dash-dot: at this model's "
-            "rest point");
-    }
-    chart->setTitle(title);
+    settitle(*chart, shortnames ? c.title +
+                                      "\nDotted: expected by this model at the last turn; dash-dot: at this "
+                                      "model's rest point"
+                                : c.title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     const Axis& axis = c.axes[0];
     const std::vector<std::size_t> order = byvalue(axis);
