@@ -78,6 +78,18 @@ QString gameequilibriumlabel(Rational hawkshare) {
     return QStringLiteral("game equilibrium: %1 Hawks").arg(QString::fromStdString(fractiontext(hawkshare)));
 }
 
+Plate addplate(QChart& chart, const QString& label, const QColor& colour) {
+    auto* ground = new QGraphicsRectItem(&chart);
+    ground->setBrush(QColor(255, 255, 255, 210));
+    ground->setPen(Qt::NoPen);
+    ground->setZValue(1000);  // above the series
+    auto* text = new QGraphicsSimpleTextItem(label, ground);
+    text->setBrush(colour);
+    text->setFont(chart.legend()->font());
+    ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
+    return {ground, text};
+}
+
 QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level, const QString& label,
                       Qt::PenStyle style, bool above) {
     auto* line = new QLineSeries;
@@ -90,15 +102,7 @@ QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level,
     line->attachAxis(&x);
     line->attachAxis(&y);
     for (auto* marker : chart.legend()->markers(line)) marker->setVisible(false);
-    // On a light ground, so the label reads where it crosses a line.
-    auto* ground = new QGraphicsRectItem(&chart);
-    ground->setBrush(QColor(255, 255, 255, 210));
-    ground->setPen(Qt::NoPen);
-    ground->setZValue(1000);  // above the series
-    auto* text = new QGraphicsSimpleTextItem(label, ground);
-    text->setBrush(colour);
-    text->setFont(chart.legend()->font());
-    ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
+    const auto [ground, text] = addplate(chart, label, colour);
     QChart* owner = &chart;
     const auto place = [=](const QRectF& area) {
         const double at = owner->mapToPosition(QPointF(0, level), line).y();

@@ -15,6 +15,8 @@
 #include "sim/strategy.h"
 
 class QChart;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
 
@@ -31,6 +33,14 @@ std::string settingstitle(const SimulationSettings& settings);
 // same, from the game's theory (7/12).
 std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
 QString gameequilibriumlabel(Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
+
+// A text on a light ground above the series, so it reads where it crosses a
+// line; in the legend's font. The caller places the ground.
+struct Plate {
+    QGraphicsRectItem* ground;
+    QGraphicsSimpleTextItem* text;
+};
+Plate addplate(QChart& chart, const QString& label, const QColor& colour);
 
 // A level line at y = `level` across the x axis's range, labelled on the plot
 // above or below it on a light ground, since a legend marker would not show its

@@ -198,13 +198,7 @@ QScatterSeries* addpoint(QChart& chart, QValueAxis* x, QValueAxis* y, const QStr
     series->attachAxis(y);
     keepoutoflegend(chart, series);
 
-    auto* ground = new QGraphicsRectItem(&chart);
-    ground->setBrush(QColor(255, 255, 255, 210));
-    ground->setPen(Qt::NoPen);
-    ground->setZValue(1000);  // above the series
-    auto* text = new QGraphicsSimpleTextItem(name, ground);
-    text->setBrush(QColor(0x40, 0x40, 0x40));
-    ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
+    const auto [ground, text] = batch::addplate(chart, name, QColor(0x40, 0x40, 0x40));
     QChart* owner = &chart;
     QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
         text->setFont(owner->legend()->font());
