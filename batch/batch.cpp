@@ -1,11 +1,14 @@
 #include "batch/batch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <streambuf>
 
 #include "batch/chart.h"
 #include "batch/combine.h"
@@ -222,6 +225,68 @@ private:
     SweepChart chart_;
 };
 
+// Text sent nowhere, for runs that are only timed.
+class Discard : public std::streambuf {
+protected:
+    int overflow(int c) override { return c == traits_type::eof() ? 0 : c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+// A few points spread over the sweep, each axis' first and last values among
+// them: about `most` points in all.
+Sweep spreadpoints(const Sweep& sweep, int most) {
+    Sweep out = sweep;
+    const auto k = static_cast<double>(sweep.axes.size());
+    // Two values of each of the first axes at least, where more will not do.
+    const auto each = static_cast<std::size_t>(std::max(2.0, std::floor(std::pow(most, 1 / k) + 1e-9)));
+    long long points = 1;
+    for (Axis& a : out.axes) {
+        const std::size_t n = a.values.size();
+        const std::size_t m = points * 2 > most ? 1 : std::min(n, each);
+        std::vector<int> values;
+        for (std::size_t i = 0; i < m; ++i)
+            values.push_back(a.values[m == 1 ? 0 : (i * (n - 1) + (m - 1) / 2) / (m - 1)]);
+        a.values = values;
+        points *= static_cast<long long>(m);
+    }
+    std::erase_if(out.axes, [](const Axis& a) { return a.values.size() < 2; });
+    return out;
+}
+
+// The pace of runs spread over the sweep, made and formed as the batch makes
+// them but written nowhere: rounds that grow until one takes long enough to
+// time. The turns they played, against the batch's, give its time.
+Pace samplepace(const BatchOptions& options, std::uint64_t seed, const BatchPlan& plan, WorkerPool& pool,
+                long long turns) {
+    constexpr double enough = 0.25, aim = 0.3;
+    Discard discard;
+    std::ostream nowhere(&discard);
+    BatchOptions sample = options;
+    sample.sweep = spreadpoints(options.sweep, 16);
+    const long long points = sample.sweep.points();
+    sample.runs = std::clamp<long long>(1024 / points, 1, options.runs);
+    for (;;) {
+        BatchPlan round = plan;
+        round.sweep = sample.sweep;
+        round.runs = sample.runs;
+        round.from = 0;
+        round.to = points * sample.runs;
+        MainOutput main("", nowhere);
+        ProgressBar bar(false, 0);
+        Outputs outputs(sample, seed, round, pool, main, bar, false);
+        const auto start = std::chrono::steady_clock::now();
+        runbatch(round, pool, outputs, nullptr);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (took >= enough || sample.runs == options.runs) {
+            const double played =
+                static_cast<double>(SweepWork(round.sweep, round.runs).turnsbefore(round.to));
+            return {round.to, points, took, played / static_cast<double>(turns), pool.threads()};
+        }
+        const double grow = std::clamp(aim / took, 2.0, 64.0);
+        sample.runs = std::min(options.runs, static_cast<long long>(static_cast<double>(sample.runs) * grow));
+    }
+}
+
 std::string sweeptheory(const Sweep& sweep) {
     if (sweep.axes.empty()) return theorytext(sweep.base);
     std::string out;
@@ -230,6 +295,54 @@ std::string sweeptheory(const Sweep& sweep) {
         out += theorytext(sweep.at(p));
     }
     return out;
+}
+
+BatchPlan planof(const BatchOptions& options, std::uint64_t seed) {
+    BatchPlan plan;
+    plan.sweep = options.sweep;
+    plan.firstrun = options.firstrun;
+    plan.runs = options.runs;
+    plan.seed = seed;
+    plan.threads = options.threads;
+    const long long total = options.sweep.points() * options.runs;
+    // Piece K of N: the runs from (K - 1) / N to K / N of the whole, so the
+    // pieces in order are the whole.
+    const auto share = [&](long long k) {
+        __extension__ typedef __int128 wide;
+        return static_cast<long long>(static_cast<wide>(total) * k / options.parts);
+    };
+    plan.from = share(options.part - 1);
+    plan.to = share(options.part);
+    if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
+    if (options.output == OutputKind::Table) plan.text = RunText::Tables;
+    const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
+    if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
+    // Statistics keep each point's counts of values until the point is done.
+    if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
+    return plan;
+}
+
+// The part of the plan's work done once its first `done` runs are.
+std::function<double(long long)> workshare(const BatchPlan& plan) {
+    const SweepWork work(plan.sweep, plan.runs);
+    const long long from = plan.from, before = work.turnsbefore(from);
+    const auto turns = static_cast<double>(work.turnsbefore(plan.end()) - before);
+    return [work, from, before, turns](long long done) {
+        return static_cast<double>(work.turnsbefore(from + done) - before) / turns;
+    };
+}
+
+// The header, and the lines that say where the output came from, lead the
+// piece that holds the batch's first run; pieces without runs print nothing.
+void putheaders(const BatchOptions& options, std::uint64_t seed, const BatchPlan& plan, MainOutput& main) {
+    const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
+    const std::string origin = provenance(options, seed);
+    if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
+    if (options.output == OutputKind::Stats) {
+        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + statsheader() +
+                 "\n");
+    }
+    if (options.output == OutputKind::PerTurn) main.put(origin + perturnheader() + "\n");
 }
 
 // The whole output of a batch of runs.
@@ -255,45 +368,34 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
         return 0;
     }
 
-    BatchPlan plan;
-    plan.sweep = options.sweep;
-    plan.firstrun = options.firstrun;
-    plan.runs = options.runs;
-    plan.seed = seed;
-    plan.threads = options.threads;
-    const long long total = options.sweep.points() * options.runs;
-    // Piece K of N: the runs from (K - 1) / N to K / N of the whole, so the
-    // pieces in order are the whole.
-    const auto share = [&](long long k) {
-        __extension__ typedef __int128 wide;
-        return static_cast<long long>(static_cast<wide>(total) * k / options.parts);
-    };
-    plan.from = share(options.part - 1);
-    plan.to = share(options.part);
-    if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
-    if (options.output == OutputKind::Table) plan.text = RunText::Tables;
+    const BatchPlan plan = planof(options, seed);
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
-    if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
-    // Statistics keep each point's counts of values until the point is done.
-    if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
-
-    // The header, and the lines that say where the output came from, lead the
-    // piece that holds the batch's first run; pieces without runs print nothing.
-    const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
-    const std::string origin = provenance(options, seed);
-    if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
-    if (options.output == OutputKind::Stats) {
-        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + statsheader() +
-                 "\n");
-    }
-    if (options.output == OutputKind::PerTurn) main.put(origin + perturnheader() + "\n");
-
     WorkerPool pool(options.threads);
-    ProgressBar bar(progressbar, plan.to - plan.from);
-    Outputs outputs(options, seed, plan, pool, main, bar,
-                    progressbar && !main.tofile() && stdoutisterminal());
-    if (plan.to > plan.from) runbatch(plan, pool, outputs, [&](long long done) { bar.update(done); });
+    const long long count = plan.to - plan.from;
+    const std::function<double(long long)> workdone = workshare(plan);
+    // Lines for a log replace the bar: the two would garble each other.
+    const bool showbar = progressbar && !options.progress;
+    // Before its first run, a batch that may take long says how long.
+    if (count > manyruns) {
+        const SweepWork work(plan.sweep, plan.runs);
+        const long long turns = work.turnsbefore(plan.to) - work.turnsbefore(plan.from);
+        err << manyrunsnotice(count, samplepace(options, seed, plan, pool, turns),
+                              showbar || options.progress)
+            << std::flush;
+    }
+    putheaders(options, seed, plan, main);
+
+    ProgressBar bar(showbar, ProgressEstimate(count, {}, workdone));
+    ProgressLog log(options.progress, ProgressEstimate(count, {}, workdone), err);
+    Outputs outputs(options, seed, plan, pool, main, bar, showbar && !main.tofile() && stdoutisterminal());
+    if (count > 0) {
+        runbatch(plan, pool, outputs, [&](long long done) {
+            bar.update(done);
+            log.update(done);
+        });
+    }
     bar.finish();
+    log.finish(count);
     main.commit();
 
     if (turncharts && outputs.bands()) {

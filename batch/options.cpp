@@ -78,6 +78,10 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--threads", true, "1 to " + std::to_string(maxthreads),
                      "every core the program may run on (" + std::to_string(defaultthreads()) + ")",
                      "Threads to spread the runs over"});
+    flags.push_back({"--progress", false, "", "a bar where standard error is a terminal, else nothing",
+                     "Write a line to standard error every 10 seconds with the runs done, the total, the "
+                     "percent, the time taken and the time left, and one when the runs are done: for logs, "
+                     "such as Slurm's or nohup's, where no bar shows"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
     flags.push_back({"--stats", false, "", "", "Print statistics over the runs of each point"});
     flags.push_back({"--per-turn", false, "", "",
@@ -453,7 +457,8 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
     if (given("--replay")) {
         if (!sweep.axes.empty())
             return notwith(firstaxis, "--replay", "one value of each setting, those of the run");
-        for (const char* flag : {"--runs", "--seed", "--first-run", "--part", "--threads", "--chart"}) {
+        for (const char* flag :
+             {"--runs", "--seed", "--first-run", "--part", "--threads", "--chart", "--progress"}) {
             if (given(flag)) return notwith(flag, "--replay", "the settings and --output");
         }
     }
@@ -462,7 +467,8 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
             const std::string flag = "--" + std::string(f.name);
             if (given(flag)) return notwith(flag, "--stats-from", "--stats, --chart, --output and --threads");
         }
-        for (const char* flag : {"--bully", "--retaliator", "--runs", "--seed", "--first-run", "--part"}) {
+        for (const char* flag :
+             {"--bully", "--retaliator", "--runs", "--seed", "--first-run", "--part", "--progress"}) {
             if (given(flag)) return notwith(flag, "--stats-from", "--stats, --chart, --output and --threads");
         }
         o.statsfrom = statsfrom;
@@ -490,6 +496,7 @@ ParseResult parsearguments(const std::vector<std::string>& args) {
         o.chart = values[index("--chart")];
     }
     if (given("--output")) o.outputfile = values[index("--output")];
+    o.progress = given("--progress");
     if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
         return refuse("--output", "the same file as --chart");
     for (const std::string& input : o.statsfrom) {

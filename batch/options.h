@@ -39,6 +39,7 @@ struct BatchOptions {
     long long part = 1;  // piece `part` of `parts` of the whole output
     long long parts = 1;
     int threads = 1;
+    bool progress = false;  // lines for a log, rather than a bar on a terminal
     OutputKind output = OutputKind::Runs;
     std::uint64_t replay = 0;            // the run's seed, for OutputKind::Replay
     std::string chart;                   // file name; empty for no chart

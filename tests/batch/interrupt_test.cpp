@@ -74,10 +74,14 @@ TEST(Interrupt, EndsTheBarsLineAndRemovesTheTemporaryFile) {
             interrupt(signal, {"--runs", "10000000", "--turns", "3000", "--threads", "2", "--seed", "1",
                                "--output", folder.filePath("runs.csv").toStdString()});
         EXPECT_EQ(ended.signal, signal);
-        const auto bar = ended.text.rfind(" runs");
+        // The bar's last drawing, and what came after it.
+        const auto bar = ended.text.rfind("\r[");
         ASSERT_NE(bar, std::string::npos) << ended.text;
-        // The terminal turns the line break into \r\n.
-        EXPECT_EQ(ended.text.substr(bar), " runs\r\n") << ended.text.substr(bar);
+        const std::string last = ended.text.substr(bar + 1);
+        EXPECT_NE(last.find(" runs"), std::string::npos) << last;
+        // The terminal turns the line break into \r\n; nothing is drawn after it.
+        EXPECT_EQ(last.find('\r'), last.size() - 2) << last;
+        EXPECT_EQ(last.substr(last.size() - 2), "\r\n") << last;
         EXPECT_TRUE(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << QDir(folder.path())
