@@ -24,10 +24,13 @@ namespace tussle::batch {
 
 namespace {
 
-QString htmllines(const QStringList& lines, bool firstbold) {
+// Lines of plain text as the rich text of Qt's title items, the first `bold` in bold.
+QString htmllines(const QStringList& lines, qsizetype bold) {
     QStringList escaped;
-    for (const QString& line : lines) escaped << line.toHtmlEscaped();
-    if (firstbold) escaped.front() = QStringLiteral("<b>") + escaped.front() + QStringLiteral("</b>");
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].toHtmlEscaped();
+        escaped << (i < bold ? QStringLiteral("<b>") + line + QStringLiteral("</b>") : line);
+    }
     return escaped.join(QStringLiteral("<br>"));
 }
 
@@ -96,25 +99,20 @@ private:
         fitlegend();
     }
 
+    // The first line as given is bold, however it wraps.
     void fittitle() {
         if (title_.isEmpty()) return;
         const qreal width = inside().width() - textslack;
         QStringList lines;
+        qsizetype bold = 0;
         QFont font = chart_.titleFont();
         const QStringList given = title_.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < given.size(); ++i) {
             font.setBold(i == 0 || chart_.titleFont().bold());
-            const QStringList wrapped = wraplines(given[i], QFontMetricsF(font), width);
-            // The bold part is the first line as given, however it wraps.
-            lines << wrapped;
-            if (i == 0) boldlines_ = wrapped.size();
+            lines << wraplines(given[i], QFontMetricsF(font), width);
+            if (i == 0) bold = lines.size();
         }
-        QStringList escaped;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QString line = lines[i].toHtmlEscaped();
-            escaped << (i < boldlines_ ? QStringLiteral("<b>") + line + QStringLiteral("</b>") : line);
-        }
-        chart_.setTitle(QStringLiteral("<p align=\"center\">") + escaped.join(QStringLiteral("<br>")) +
+        chart_.setTitle(QStringLiteral("<p align=\"center\">") + htmllines(lines, bold) +
                         QStringLiteral("</p>"));
     }
 
@@ -125,17 +123,17 @@ private:
             if (!axis || text.isEmpty()) continue;
             const qreal length = axis->orientation() == Qt::Vertical ? plot.height() : plot.width();
             const QStringList lines = wraplines(text, QFontMetricsF(axis->titleFont()), length - textslack);
-            const QString wanted = lines.size() == 1 ? text : htmllines(lines, false);
+            const QString wanted = lines.size() == 1 ? text : htmllines(lines, 0);
             if (axis->titleText() != wanted) axis->setTitleText(wanted);
         }
     }
 
-    // What Qt's text items take beside the text itself.
+    // What Qt's title items take beside the text itself (their document's
+    // margins), with room to spare.
     static constexpr qreal textslack = 8;
 
     QChart& chart_;
     QString title_;
-    qsizetype boldlines_ = 1;
     QMargins margins_;
     std::vector<std::pair<QPointer<QAbstractAxis>, QString>> axes_;
     QGraphicsRectItem* legend_;

@@ -3,7 +3,13 @@
 // onto a device that keeps what each text covers.
 #include <gtest/gtest.h>
 
+#include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QLineSeries>
 #include <QPainter>
+#include <QValueAxis>
 
 #include <functional>
 #include <numeric>
@@ -155,6 +161,48 @@ INSTANTIATE_TEST_SUITE_P(
                                                  {Strategy::Hawk});
                            }}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// A label on the plot stays inside it wherever its point lies, wrapped where
+// the plot is narrower than the label: beside a marked point, and on a level
+// line at the top or the bottom of the plot.
+TEST(ChartPlates, StayInsideThePlotWhereverTheirPoint) {
+    const OffscreenApplication application;
+    const QString label =
+        "this model's rest point under reproduction 100, death -100, mutation 1%: 0.0017 Hawks";
+    for (const QPointF point :
+         {QPointF(100, 100), QPointF(0, 0), QPointF(100, 0), QPointF(0, 100), QPointF(50, 50)}) {
+        QGraphicsScene scene;
+        auto* chart = new QChart;
+        scene.addItem(chart);
+        auto* x = new QValueAxis;
+        auto* y = new QValueAxis;
+        x->setRange(0, 100);
+        y->setRange(0, 100);
+        chart->addAxis(x, Qt::AlignBottom);
+        chart->addAxis(y, Qt::AlignLeft);
+        auto* mark = new QLineSeries;
+        mark->append(point);
+        attachseries(*chart, mark, x, y);
+        const Plate beside = addplate(*chart, label, Qt::black);
+        QObject::connect(chart, &QChart::plotAreaChanged, chart, [=](const QRectF& area) {
+            placeplate(beside, chart->mapToPosition(point, mark), area);
+        });
+        addlevel(*chart, *x, *y, point.y(), label, Qt::DashLine, point.y() > 50);
+        chart->setGeometry(QRectF(0, 0, 400, 300));
+        QCoreApplication::processEvents();
+        const QRectF plot = chart->plotArea().adjusted(-0.5, -0.5, 0.5, 0.5);
+        int plates = 0;
+        for (QGraphicsItem* item : chart->childItems()) {
+            auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item->childItems().value(0));
+            if (!text || text->text().isEmpty()) continue;
+            ++plates;
+            EXPECT_EQ(text->text().replace('\n', ' '), label);
+            EXPECT_TRUE(plot.contains(item->sceneBoundingRect()))
+                << point.x() << "," << point.y() << ": " << text->text().toStdString();
+        }
+        EXPECT_EQ(plates, 2);
+    }
+}
 
 }  // namespace
 }  // namespace tussle::batch
