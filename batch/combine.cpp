@@ -205,29 +205,28 @@ public:
         for (const auto& [number, p] : points_) {
             for (const FieldInfo& f : fields()) {
                 const auto found = given.find(f.name);
+                const int v = fieldvalue(p.settings, f.field);
+                if (f.kind == FieldKind::Switch) {
+                    if (found == given.end() || found->second != settingtext(f.field, v))
+                        throw notamong(p, std::string(f.name) + " " + settingtext(f.field, v));
+                    continue;
+                }
                 const ValueList list = found == given.end() ? ValueList{} : readvaluelist(found->second, f);
                 if (found != given.end() && list.values.empty()) {
                     throw InputError(settingsplace_.file, settingsplace_.line,
                                      "not a settings line of tussle-batch: " + std::string(f.name) + " " +
                                          found->second + ": " + list.entry + " " + list.why);
                 }
-                const int v = fieldvalue(p.settings, f.field);
-                if (std::find(list.values.begin(), list.values.end(), v) == list.values.end()) {
-                    throw InputError(p.first.file, p.first.line,
-                                     "runs of another batch: " + std::string(f.name) + " " +
-                                         fieldtext(f.field, v) + " is not among the settings of " +
-                                         settingsplace_.text());
-                }
-            }
-            for (const auto& [name, on] :
-                 {std::pair{"bully", p.settings.bullyon}, {"retaliator", p.settings.retaliatoron}}) {
-                if (given[name] != (on ? "on" : "off")) {
-                    throw InputError(p.first.file, p.first.line,
-                                     std::string("runs of another batch: ") + name + (on ? " on" : " off") +
-                                         " is not among the settings of " + settingsplace_.text());
-                }
+                if (std::find(list.values.begin(), list.values.end(), v) == list.values.end())
+                    throw notamong(p, std::string(f.name) + " " + fieldtext(f.field, v));
             }
         }
+    }
+
+    InputError notamong(const PointRuns& p, const std::string& setting) const {
+        return InputError(
+            p.first.file, p.first.line,
+            "runs of another batch: " + setting + " is not among the settings of " + settingsplace_.text());
     }
 
     // The points' numbers must follow the combinations of the swept settings.
@@ -279,6 +278,7 @@ Sweep sweepof(const std::map<long long, PointRuns>& points) {
     sweep.base = base.settings;
     std::vector<std::pair<long long, Axis>> axes;  // stride, axis
     for (const FieldInfo& f : fields()) {
+        if (f.kind == FieldKind::Switch) continue;  // the same for every point
         Axis a;
         a.field = f.field;
         long long stride = 0;

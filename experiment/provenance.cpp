@@ -60,12 +60,11 @@ std::string settingstext(const Sweep& sweep) {
     for (const FieldInfo& f : fields()) {
         const auto axis = std::find_if(sweep.axes.begin(), sweep.axes.end(),
                                        [&](const Axis& a) { return a.field == f.field; });
-        out += std::string(f.name) + " " +
-               (axis != sweep.axes.end() ? axis->text : fieldtext(f.field, fieldvalue(sweep.base, f.field))) +
-               ", ";
+        if (!out.empty()) out += ", ";
+        out +=
+            std::string(f.name) + " " +
+            (axis != sweep.axes.end() ? axis->text : settingtext(f.field, fieldvalue(sweep.base, f.field)));
     }
-    out += sweep.base.bullyon ? "bully on, " : "bully off, ";
-    out += sweep.base.retaliatoron ? "retaliator on" : "retaliator off";
     // A value list is the user's text: it must not end the comment line.
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');

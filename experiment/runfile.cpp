@@ -22,7 +22,7 @@ namespace {
 
 // The columns of a run's line.
 constexpr std::size_t seedcolumn = 1, valuescolumn = 2, pointcolumn = 18, settingscolumn = 19;
-constexpr std::size_t bullycolumn = settingscolumn + fieldcount, columncount = bullycolumn + 2;
+constexpr std::size_t columncount = settingscolumn + fieldcount;
 
 // What an earlier version wrote, without the setting columns.
 constexpr std::string_view oldheader =
@@ -55,6 +55,34 @@ std::optional<long long> wholenumber(std::string_view text, long long low, long 
     return v;
 }
 
+// What is wrong with a line: the column at fault, if it is one column's.
+struct Fault {
+    std::optional<std::size_t> column;
+    std::string why;
+};
+
+// The setting columns of a run's line into `s`.
+std::optional<Fault> readsettingcolumns(const std::vector<std::string_view>& f, SimulationSettings& s) {
+    for (std::size_t i = 0; i < fieldcount; ++i) {
+        const FieldInfo& info = fields()[i];
+        const std::string_view text = f[settingscolumn + i];
+        if (info.kind == FieldKind::Switch) {
+            if (text != "0" && text != "1") return Fault{settingscolumn + i, "not 0 or 1"};
+            setfield(s, info.field, text == "1" ? 1 : 0);
+            continue;
+        }
+        const ValueList list =
+            text.find(':') == std::string_view::npos ? readvaluelist(text, info) : ValueList{};
+        if (list.values.size() != 1) return Fault{settingscolumn + i, "not an allowed value"};
+        setfield(s, info.field, list.values[0]);
+    }
+    for (const FieldInfo& info : fields()) {
+        if (info.needs && fieldvalue(s, info.field) != 0 && fieldvalue(s, *info.needs) == 0)
+            return Fault{std::nullopt, "Bullies or Retaliators at the start with their switch off"};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 InputError::InputError(const std::string& file, long long line, const std::string& why)
@@ -74,24 +102,8 @@ RunLine RunFileReader::readline(const std::string& file, long long number, std::
     RunLine out;
     out.line = number;
     SimulationSettings& s = out.settings;
-    for (std::size_t i = 0; i < fieldcount; ++i) {
-        const FieldInfo& info = fields()[i];
-        const std::string_view text = f[settingscolumn + i];
-        const ValueList list =
-            text.find(':') == std::string_view::npos ? readvaluelist(text, info) : ValueList{};
-        if (list.values.size() != 1) throw fail(column(settingscolumn + i) + ": not an allowed value");
-        setfield(s, info.field, list.values[0]);
-    }
-    for (std::size_t i = 0; i < 2; ++i) {
-        const std::string_view text = f[bullycolumn + i];
-        if (text != "0" && text != "1") throw fail(column(bullycolumn + i) + ": not 0 or 1");
-        (i == 0 ? s.bullyon : s.retaliatoron) = text == "1";
-    }
-    for (int p = 0; p < 2; ++p) {
-        if ((s.initialcount[static_cast<std::size_t>(p)][2] != 0 && !s.bullyon) ||
-            (s.initialcount[static_cast<std::size_t>(p)][3] != 0 && !s.retaliatoron))
-            throw fail("Bullies or Retaliators at the start with their switch off");
-    }
+    if (const auto fault = readsettingcolumns(f, s))
+        throw fail(fault->column ? column(*fault->column) + ": " + fault->why : fault->why);
     const auto run = wholenumber(f[0], 0, maxfirstrun + maxruns);
     if (!run) throw fail(column(0) + ": not a run number");
     const auto seed = readdecimal(f[seedcolumn]);

@@ -2,50 +2,13 @@
 // and every combination of the lists a point of its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "sim/settings.h"
+#include "experiment/settingfields.h"
 
 namespace tussle::experiment {
-
-// The settings a value flag sets, in the order of --help and of the setting
-// columns of the output.
-enum class Field {
-    Mode,
-    Hawks1,
-    Doves1,
-    Bullies1,
-    Retaliators1,
-    Hawks2,
-    Doves2,
-    Bullies2,
-    Retaliators2,
-    Turns,
-    Reproduction,
-    Death,
-    Mutation
-};
-inline constexpr int fieldcount = 13;
-
-struct FieldInfo {
-    Field field;
-    const char* name;   // the column's name; the flag is "--" and the name
-    IntRange range;     // the allowed values as whole numbers: mutation in hundredths
-    const char* title;  // for a chart's axis
-};
-
-const std::array<FieldInfo, fieldcount>& fields();
-const FieldInfo& fieldinfo(Field f);
-
-// A field's value as a whole number: the mode is 1 or 2, the mutation rate in
-// hundredths of a percent.
-int fieldvalue(const SimulationSettings& s, Field f);
-void setfield(SimulationSettings& s, Field f, int value);
-// The value as the flag takes it: "0.05" for 5 hundredths of mutation.
-std::string fieldtext(Field f, int value);
 
 // A setting with more than one value.
 struct Axis {
