@@ -48,10 +48,12 @@ std::string Sweep::label(long long point) const {
     return out;
 }
 
-std::uint64_t settingskey(const SimulationSettings& s) {
+std::uint64_t settingskey(const SimulationSettings& s) { return settingskey(s, fields()); }
+
+std::uint64_t settingskey(const SimulationSettings& s, std::span<const FieldInfo> rows) {
     static const SimulationSettings defaults;
     std::uint64_t key = 0x7475'7373'6c65ULL;
-    for (const FieldInfo& f : fields()) {
+    for (const FieldInfo& f : rows) {
         const auto value = static_cast<std::uint64_t>(fieldvalue(s, f.field));
         if (f.seed == SeedPart::Always) {
             key = mix64(key ^ value);

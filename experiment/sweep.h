@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ long long pointcount(const std::vector<std::size_t>& sizes, long long most);
 // has this seed wherever and in whichever piece it is computed, and whichever
 // other points the batch has.
 std::uint64_t settingskey(const SimulationSettings& s);
+// The key over the given rows of the settings' table rather than all of them.
+std::uint64_t settingskey(const SimulationSettings& s, std::span<const FieldInfo> rows);
 std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t settingskey, long long run);
 
 }  // namespace tussle::experiment
