@@ -14,39 +14,11 @@
 #include <limits>
 
 #include "charts/textfit.h"
-#include "experiment/settingfields.h"
 #include "experiment/theory.h"
 
 namespace tussle::charts {
 
 using namespace experiment;
-
-namespace {
-
-std::string populationtext(const SimulationSettings& s, int population) {
-    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies",
-                                                                   "Retaliators"};
-    std::string out;
-    for (std::size_t i = 0; i < strategycount; ++i) {
-        const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
-        if (n == 0) continue;
-        if (!out.empty()) out += ", ";
-        out += std::to_string(n) + " " + (n == 1 ? std::string(strategyname(codeorder[i])) : plural[i]);
-    }
-    return out.empty() ? "no members" : out;
-}
-
-// "{} turns" with the value; a switch only when on.
-std::string shownsetting(const FieldInfo& f, const SimulationSettings& s) {
-    const int value = fieldvalue(s, f.field);
-    std::string out = f.shown;
-    if (f.kind == FieldKind::Switch) return value != 0 ? out : "";
-    const auto at = out.find("{}");
-    if (at != std::string::npos) out.replace(at, 2, fieldtext(f.field, value) + f.unit);
-    return out;
-}
-
-}  // namespace
 
 QColor strategycolour(Strategy s) {
     switch (s) {
@@ -61,28 +33,6 @@ QColor strategycolour(Strategy s) {
 QString strategytext(Strategy s) {
     const std::string_view name = strategyname(s);
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-std::string settingstitle(const SimulationSettings& s) {
-    const bool both = s.mode == PopulationMode::TwoPopulations;
-    std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
-                             : "1 population: " + populationtext(s, 1);
-    std::string line;
-    for (const FieldInfo& f : fields()) {
-        const std::string shown = f.shown ? shownsetting(f, s) : "";
-        if (!shown.empty()) line += (line.empty() ? "" : ", ") + shown;
-    }
-    title += "\n" + line;
-    return title;
-}
-
-std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {
-    const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
-    if (inplay != hawkdove) return std::nullopt;
-    for (const auto& e : analysegame(hawkdove).equilibria) {
-        if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
-    }
-    return std::nullopt;
 }
 
 QString gameequilibriumlabel(Rational hawkshare) {
