@@ -206,17 +206,33 @@ pids="$! $pids"
 waitfor "$deadline" nodeidle || fail "the node did not come up"
 echo "cluster up in $(($(date +%s) - started)) s"
 
-# --- The README's recipe, small: the sizes from its variables, --array from
-# sbatch's environment, the program from PATH.
+# --- The README's recipe, small: the sizes from its variables, the program
+# from PATH. Task 3 fails, cancelled before it runs; the combining job then
+# names the missing piece, and the README's resume recipe makes it again.
 cd "$dir/work" || fail "no work folder"
-script sweep.sh > sweep.sh
-script submit.sh > submit.sh
-[ -s sweep.sh ] && [ -s submit.sh ] || fail "no Slurm scripts under their markers in $readme"
+for name in sweep.sh submit.sh resume.sh; do
+  script "$name" > "$name"
+  [ -s "$name" ] || fail "no $name under its marker in $readme"
+done
 grep -q '^tussle-batch ' sweep.sh || fail "sweep.sh does not run tussle-batch"
-export PIECES=4 RUNS=6 TURNS=100 SBATCH_ARRAY_INX=1-4
+export PIECES=4 RUNS=6 TURNS=100
 export PATH="$(dirname "$program"):$PATH"
 
+scontrol update NodeName="$host" State=DRAIN Reason=held || fail "the node cannot be drained"
 sh ./submit.sh > submit.out 2>&1 || fail "submit.sh: $(cat submit.out)"
+sweepjob=$(squeue --noheader --name=sweep --format=%F | head -n 1)
+combinejob=$(squeue --noheader --name=wrap --format=%i | head -n 1)
+[ -n "$sweepjob" ] && [ -n "$combinejob" ] || fail "submit.sh queued no array job and combining job"
+scancel "${sweepjob}_3" || fail "task 3 cannot be cancelled"
+scontrol update NodeName="$host" State=RESUME || fail "the node cannot be resumed"
+waitfor "$deadline" queueempty || fail "the jobs did not end"
+scontrol show job "$combinejob" | grep -q 'ExitCode=2:0' || fail "the combining job did not refuse"
+[ ! -e stats.csv ] && [ ! -e heatmap.png ] || fail "the refused combining job wrote files"
+grep -q '^tussle-batch: piece 3 of 4 is missing' "slurm-$combinejob.out" ||
+  fail "the combining job's log does not name piece 3: $(cat "slurm-$combinejob.out")"
+named=$(sed -n 's/^tussle-batch: pieces\{0,1\} \([0-9,-]*\) of .*/\1/p' "slurm-$combinejob.out")
+sed "s/^pieces=[^ ]*/pieces=$named/" resume.sh > resume.now
+sh ./resume.now > resume.out 2>&1 || fail "resume.sh: $(cat resume.out)"
 waitfor "$deadline" queueempty || fail "the jobs did not end"
 for k in 1 2 3 4; do [ -f "piece-$k.csv" ] || fail "task $k made no piece"; done
 [ -f stats.csv ] && [ -f heatmap.png ] || fail "the combining job wrote no stats.csv or heatmap.png"
