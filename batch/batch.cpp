@@ -10,11 +10,10 @@
 #include <stdexcept>
 #include <streambuf>
 
+#include "batch/chartfiles.h"
 #include "batch/combine.h"
 #include "batch/mainoutput.h"
 #include "batch/progress.h"
-#include "charts/chart.h"
-#include "charts/sweepchart.h"
 #include "experiment/csv.h"
 #include "experiment/pieces.h"
 #include "experiment/pointmodel.h"
@@ -31,6 +30,8 @@
 #include "sim/resultstext.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 
 namespace {
 
@@ -356,10 +357,10 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     main.commit();
 
     if (turncharts && outputs.bands()) {
-        writechart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
-                   chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
+        writeturnchart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
+                       chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
     } else if (!options.chart.empty()) {
-        writesweepchart(outputs.sweepchart(), options.chart);
+        writesweepchartfile(outputs.sweepchart(), options.chart);
     }
     return 0;
 }
@@ -373,6 +374,10 @@ std::uint64_t clockseed() {
 }
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
+    if (const std::string missing = chartsmissing(); !options.chart.empty() && !missing.empty()) {
+        err << missing << "\n";
+        return 2;
+    }
     try {
         if (!options.statsfrom.empty()) return combineprogram(options, out, err);
         return runbatchprogram(options, out, err, progressbar);

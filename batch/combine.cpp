@@ -4,9 +4,9 @@
 #include <map>
 #include <optional>
 
+#include "batch/chartfiles.h"
 #include "batch/mainoutput.h"
-#include "charts/chart.h"
-#include "charts/sweepchart.h"
+#include "experiment/chartdata.h"
 #include "experiment/csv.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
@@ -18,6 +18,8 @@
 #include "sim/inplay.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 
 namespace {
 
@@ -152,10 +154,10 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     if (!options.chart.empty() && batch.sweep.axes.empty()) bands = turnbands(batch, options, pool);
     main.commit();
     if (bands) {
-        writechart(*bands, charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
-                   chartreferences(batch.sweep.base, bands->strategies), options.chart);
+        writeturnchart(*bands, charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
+                       chartreferences(batch.sweep.base, bands->strategies), options.chart);
     }
-    if (combined.sweepchart()) writesweepchart(combined.chart(), options.chart);
+    if (combined.sweepchart()) writesweepchartfile(combined.chart(), options.chart);
     return 0;
 }
 

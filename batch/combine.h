@@ -15,6 +15,6 @@ namespace tussle::batch {
 // line on `err`, naming the file and line at fault or the pieces missing,
 // exit code 2, and nothing is written. Throws std::runtime_error when an
 // output cannot be written.
-int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream& err);
+int combineprogram(const experiment::BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tussle::batch

@@ -21,7 +21,7 @@ public:
     // in an unnamed file in $TMPDIR or /tmp, or in memory where none can be made.
     MainOutput(const std::string& file, std::ostream& out, bool held = false);
     bool tofile() const { return file_.has_value(); }
-    // Throws FileError or std::runtime_error when the text cannot be written.
+    // Throws experiment::FileError or std::runtime_error when the text cannot be written.
     void put(std::string_view text);
     void commit();
 
@@ -29,7 +29,7 @@ private:
     void send(std::string_view text);
 
     std::ostream& out_;
-    std::optional<SafeFile> file_;
+    std::optional<experiment::SafeFile> file_;
     bool held_ = false;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> waiting_{nullptr, std::fclose};
     std::string waitingtext_;

@@ -10,7 +10,7 @@
 #include "experiment/provenance.h"
 #include "experiment/valuelist.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -184,4 +184,4 @@ BatchHeader readheader(std::uint64_t seed, const std::string& command, const std
     return h;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 
 #include "experiment/sweep.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 struct BatchHeader {
     std::uint64_t seed = 0;
@@ -45,4 +45,4 @@ std::optional<std::vector<std::string>> splitcommand(std::string_view text);
 BatchHeader readheader(std::uint64_t seed, const std::string& command, const std::string& settings,
                        const std::string& runs);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::string numberlist(const std::vector<long long>& numbers) {
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

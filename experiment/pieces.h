@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // Where piece k + 1 of `parts` starts, for k from 0 to parts: piece k + 1 ends
 // where piece k + 2 starts, and piecestart(total, parts, parts) is `total`.
@@ -58,4 +58,4 @@ std::vector<RunStretch> gaps(long long total, const std::vector<RunStretch>& hav
 // "3,7-9,12": the numbers, in order, as sbatch --array takes them.
 std::string numberlist(const std::vector<long long>& numbers);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -5,7 +5,7 @@
 
 #include "experiment/batchoptions.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -233,4 +233,4 @@ void ReadBack::read(const OnPoint& onpoint) {
     if (state.next < batch_.sweep.points()) missing(state.seen);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -20,7 +20,7 @@
 #include "experiment/runvalues.h"
 #include "experiment/valuecounts.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 using PointCounts = std::array<ValueCounts, valuecount>;
 
@@ -69,4 +69,4 @@ private:
     std::size_t headerfile_ = 0;                     // the file that has them
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -16,7 +16,7 @@
 #include "experiment/runvalues.h"
 #include "experiment/valuelist.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -316,4 +316,4 @@ bool RunFileReader::scan(const std::string& file,
     return whole;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 #include "experiment/runner.h"
 #include "sim/settings.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // A line that is not what this program writes: the file, the line number and
 // why; without a file, why alone, for what no one line shows.
@@ -71,4 +71,4 @@ public:
     static RunLine readline(const std::string& file, long long number, std::string_view line, LineMemo& memo);
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

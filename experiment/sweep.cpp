@@ -5,7 +5,7 @@
 #include "sim/inplay.h"
 #include "sim/random.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -155,4 +155,4 @@ std::vector<Strategy> sweepstrategies(const Sweep& sweep) {
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -8,7 +8,7 @@
 #include "experiment/batchheader.h"
 #include "experiment/provenance.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 TEST(BatchHeader, TheCommandsWordsComeBackAsTheyWereGiven) {
@@ -74,4 +74,4 @@ TEST(BatchHeader, TheSweepFollowsTheCommandsOrder) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

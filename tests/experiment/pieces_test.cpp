@@ -8,7 +8,7 @@
 
 #include "experiment/pieces.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 std::vector<RunStretch> piecesof(long long total, long long parts, const std::vector<long long>& ks) {
@@ -81,4 +81,4 @@ TEST(PieceStretches, NumbersAreListedAsSbatchArrayTakesThem) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment
