@@ -84,7 +84,8 @@ std::vector<FlagDoc> flagtable() {
                              "Write the output to this file, complete or not at all"));
     flags.push_back(
         fileflag(manyfiles, "one or more files of per-run CSV made by tussle-batch", "",
-                 "Read the runs from these files instead of running them, for --stats and --chart"));
+                 "Read the runs from these files instead of running them, for --stats and --chart: "
+                 "the pieces of one batch, the first among them"));
     return flags;
 }
 
