@@ -103,22 +103,9 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         }
     }
 
-    // The higher label sits above its line, the lower one below, so two close
-    // lines keep their labels apart.
-    const auto level = [&](double share, const QString& label, Qt::PenStyle style, bool above) {
-        addlevel(*chart, *xaxis, *yaxis, share, label, style, above);
-    };
-    const std::optional<double> game = references.gameequilibrium
-                                           ? std::optional<double>(references.gameequilibrium->value())
-                                           : std::nullopt;
-    if (game) {
-        level(*game, gameequilibriumlabel(*references.gameequilibrium), Qt::DashLine,
-              !references.restpoint || *game >= *references.restpoint);
-    }
-    if (references.restpoint) {
-        level(*references.restpoint, QString::fromStdString(references.restpointlabel), Qt::DashDotLine,
-              !game || *references.restpoint > *game);
-    }
+    addhawklevels(*chart, *xaxis, *yaxis,
+                  {references.gameequilibrium, references.restpoint,
+                   QString::fromStdString(references.restpointlabel)});
     fitchart(*chart);
     return chart;
 }

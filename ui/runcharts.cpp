@@ -16,6 +16,8 @@
 #include "charts/chartparts.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
+#include "sim/restpoint.h"
 #include "ui/gridnumbers.h"
 #include "ui/resultsmodel.h"
 
@@ -36,9 +38,15 @@ const QColor populationcolour(0x34, 0x49, 0x5e);
 Qt::PenStyle runstyle(int population) { return population == 1 ? Qt::SolidLine : Qt::DashLine; }
 Qt::PenStyle expectedstyle(int population) { return population == 1 ? Qt::DotLine : Qt::DashDotDotLine; }
 
-QPen runpen(const QColor& colour, int population) { return QPen(colour, 2, runstyle(population)); }
+// Population 2 in a lighter shade as well as dashed, so that its lines stand
+// apart where the dashes run together.
+QColor shade(const QColor& colour, int population) { return population == 1 ? colour : colour.lighter(145); }
+
+QPen runpen(const QColor& colour, int population) {
+    return QPen(shade(colour, population), 2, runstyle(population));
+}
 QPen expectedpen(const QColor& colour, int population) {
-    return QPen(colour.darker(170), 1.5, expectedstyle(population));
+    return QPen(shade(colour, population).darker(170), 1.5, expectedstyle(population));
 }
 
 // The chart's texts at a size that reads at 96 dpi; they scale with the screen.
@@ -115,6 +123,18 @@ QString populationname(const QString& name, int population, bool both) {
 
 QString expectedname(const QString& name) { return name + QStringLiteral(" expected by this model"); }
 
+// The game's equilibrium where only Hawks and Doves are in play, and this
+// model's one attracting rest point in one population.
+batch::HawkLevels hawklevels(const SimulationSettings& settings) {
+    batch::HawkLevels levels;
+    levels.gameequilibrium = batch::hawkdoveequilibrium(strategiesinplay(settings));
+    if (const auto point = hawkreference(settings, restpoints(settings))) {
+        levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
+        levels.restpointlabel = QString::fromStdString(restpointlabel(*point));
+    }
+    return levels;
+}
+
 std::vector<int> populations(const SimulationSettings& settings) {
     return settings.mode == PopulationMode::TwoPopulations ? std::vector<int>{1, 2} : std::vector<int>{1};
 }
@@ -150,9 +170,7 @@ std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSe
                                             expectedpen(strategycolour(s), population), expected));
         }
     }
-    if (const auto game = batch::hawkdoveequilibrium(strategiesinplay(settings)))
-        batch::addlevel(*chart, *x, *y, 100 * game->value(), batch::gameequilibriumlabel(*game), Qt::DashLine,
-                        true);
+    batch::addhawklevels(*chart, *x, *y, hawklevels(settings), 100);
     styletexts(*chart);
     return chart;
 }
@@ -284,7 +302,7 @@ QString runtitle(const SimulationSettings& settings) {
 QString runkey(const SimulationSettings& settings) {
     if (settings.mode == PopulationMode::TwoPopulations) {
         return QStringLiteral(
-            "Solid: population 1; dashed: population 2; dotted: this model's expected path "
+            "Solid: population 1; dashed and lighter: population 2; dotted: this model's expected path "
             "(dash-dot for population 2).");
     }
     return QStringLiteral("Solid: the run; dotted: this model's expected path.");

@@ -1,7 +1,8 @@
 // The charts of the run the grid shows: each strategy's share per turn, the
 // population sizes per turn and, with two populations, population 1's Hawk
 // share against population 2's; each with this model's expected path beside
-// the run, and the game's equilibrium where only Hawks and Doves are in play.
+// the run, the game's equilibrium where only Hawks and Doves are in play, and
+// this model's rest point where one population has a single attracting one.
 #pragma once
 
 #include <QChart>
@@ -22,7 +23,7 @@ struct RunCharts {
 };
 
 // The model must show a run. Population 1 is drawn solid, population 2
-// dashed, the expected path dotted.
+// dashed in a lighter shade, the expected path dotted.
 RunCharts runcharts(const ResultsModel& model);
 
 // What the run's settings were, in two lines.

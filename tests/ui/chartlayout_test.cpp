@@ -19,6 +19,7 @@
 namespace {
 
 const QString game = QStringLiteral("game equilibrium: 7/12 Hawks");
+const QString rest = QStringLiteral("this model's rest point: 3/5 Hawks");
 
 frmchart* openchart(frmtussle& window) {
     window.findChild<QAction*>(QStringLiteral("mnuchart"))->trigger();
@@ -75,7 +76,7 @@ void ChartLayoutTest::drawsEveryTextWhole_data() {
                                  "turn 1"};
     QTest::newRow("one population, Hawks and Doves")
         << QStringList{} << QStringList{} << QSize(860, 820)
-        << shares + sizes + QStringList{game, "Solid: the run; dotted: this model's expected path."};
+        << shares + sizes + QStringList{game, rest, "Solid: the run; dotted: this model's expected path."};
     QTest::newRow("one population, mutants of every strategy")
         << QStringList{} << QStringList{"cbomutate", "0.5"} << QSize(860, 820)
         << shares + sizes + QStringList{"Bully", "Retaliator"};
@@ -89,7 +90,8 @@ void ChartLayoutTest::drawsEveryTextWhole_data() {
         << QSize(1240, 820)
         << shares + sizes + trajectory +
                QStringList{"Bully", "Pop. 2", "turn 1000",
-                           "Solid: population 1; dashed: population 2; dotted: this model's expected path "
+                           "Solid: population 1; dashed and lighter: population 2; dotted: this model's "
+                           "expected path "
                            "(dash-dot for population 2)."};
 }
 
