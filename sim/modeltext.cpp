@@ -64,15 +64,6 @@ std::string memberstext(double members) {
     return {buffer, end};
 }
 
-// The Hawk share of population 1 at the point: "3/5", else to 4 decimals.
-std::string hawkshare(const RestPoint& point) {
-    const auto i = static_cast<std::size_t>(slot(Strategy::Hawk));
-    const auto& exact = point.exact[0][i];
-    if (!exact) return fixed4(point.share[0][i]);
-    return exact->den == 1 ? std::to_string(exact->num)
-                           : std::to_string(exact->num) + "/" + std::to_string(exact->den);
-}
-
 }  // namespace
 
 std::string modelsettingstext(const SimulationSettings& s) {
@@ -172,12 +163,20 @@ std::optional<RestPoint> hawkreference(const SimulationSettings& settings, const
 }
 
 std::string restpointlabel(const SimulationSettings& settings, const RestPoint& point) {
-    return "this model's rest point under " + modelsettingstext(settings) + ": " + hawkshare(point) +
+    return "this model's rest point under " + modelsettingstext(settings) + ": " + hawksharetext(point) +
            " Hawks";
 }
 
+std::string hawksharetext(const RestPoint& point) {
+    const auto i = static_cast<std::size_t>(slot(Strategy::Hawk));
+    const auto& exact = point.exact[0][i];
+    if (!exact) return fixed4(point.share[0][i]);
+    return exact->den == 1 ? std::to_string(exact->num)
+                           : std::to_string(exact->num) + "/" + std::to_string(exact->den);
+}
+
 std::string restpointlabel(const RestPoint& point) {
-    return "this model's rest point: " + hawkshare(point) + " Hawks";
+    return "this model's rest point: " + hawksharetext(point) + " Hawks";
 }
 
 }  // namespace tussle
