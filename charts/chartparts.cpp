@@ -16,7 +16,9 @@
 #include "charts/textfit.h"
 #include "experiment/theory.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 
 namespace {
 
@@ -154,4 +156,4 @@ void addhawklevels(QChart& chart, QValueAxis& x, QValueAxis& y, const HawkLevels
         addlevel(chart, x, y, scale * *rest, levels.restpointlabel, Qt::DashDotLine, !game || *rest > *game);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -22,7 +22,7 @@ class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 QColor strategycolour(Strategy s);
 QString strategytext(Strategy s);  // "Hawk"
@@ -33,8 +33,8 @@ std::string settingstitle(const SimulationSettings& settings);
 
 // Where only Hawks and Doves are in play: the Hawk share at which both earn the
 // same, from the game's theory (7/12).
-std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
-QString gameequilibriumlabel(Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
+std::optional<experiment::Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
+QString gameequilibriumlabel(experiment::Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
 
 // A text on a light ground above the series, so it reads where it crosses a
 // line; in the legend's font. The caller places the ground.
@@ -61,7 +61,7 @@ QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level,
 // The two Hawk shares a run is held against, each given or not: the game's
 // equilibrium, dashed, and this model's rest point, dash-dot, with its label.
 struct HawkLevels {
-    std::optional<Rational> gameequilibrium;
+    std::optional<experiment::Rational> gameequilibrium;
     std::optional<double> restpoint;
     QString restpointlabel;
 };
@@ -70,4 +70,4 @@ struct HawkLevels {
 // close lines keep their labels apart.
 void addhawklevels(QChart& chart, QValueAxis& x, QValueAxis& y, const HawkLevels& levels, double scale = 1);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

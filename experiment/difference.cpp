@@ -9,7 +9,7 @@
 #include "sim/modeltext.h"
 #include "sim/poolmoves.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::vector<std::string> differencelines(const SimulationSettings& settings, con
     return lines;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -9,11 +9,11 @@
 #include "sim/restpoint.h"
 #include "sim/settings.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // The game's answer and the rest points must be those of the settings. None
 // where fewer than two strategies are in play or no encounter happens.
 std::vector<std::string> differencelines(const SimulationSettings& settings, const GameAnswer& game,
                                          const RestPoints& rest);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -10,7 +10,7 @@
 #include "sim/payoff.h"
 #include "sim/population.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -314,4 +314,4 @@ std::string theorytext(const SimulationSettings& settings) {
     return out + "# " + parts.expected + "\n";
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 #include "sim/settings.h"
 #include "sim/strategy.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 enum class Stability { EvolutionarilyStable, NeutrallyStable, Unstable };
 
@@ -50,4 +50,4 @@ std::vector<std::string> answerlines(const GameAnswer& answer);
 std::string theorytext(const SimulationSettings& settings);
 std::string answertext(const GameAnswer& answer);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -25,8 +25,8 @@ namespace tussle::ui {
 
 namespace {
 
-using batch::strategycolour;
-using batch::strategytext;
+using charts::strategycolour;
+using charts::strategytext;
 
 constexpr int sharecolumn(int population, Strategy s) {
     return 1 + slot(s) + strategycount * (population - 1);
@@ -64,7 +64,7 @@ void styletexts(QChart& chart) {
         axis->setLabelsFont(text);
         axis->setTitleFont(bold);
     }
-    batch::fitchart(chart);
+    charts::fitchart(chart);
 }
 
 QValueAxis* addaxis(QChart& chart, Qt::Alignment side, const QString& title, double low, double high) {
@@ -125,9 +125,9 @@ QString expectedname(const QString& name) { return name + QStringLiteral(" expec
 
 // The game's equilibrium where only Hawks and Doves are in play, and this
 // model's one attracting rest point in one population.
-batch::HawkLevels hawklevels(const SimulationSettings& settings) {
-    batch::HawkLevels levels;
-    levels.gameequilibrium = batch::hawkdoveequilibrium(strategiesinplay(settings));
+charts::HawkLevels hawklevels(const SimulationSettings& settings) {
+    charts::HawkLevels levels;
+    levels.gameequilibrium = charts::hawkdoveequilibrium(strategiesinplay(settings));
     if (const auto point = hawkreference(settings, restpoints(settings))) {
         levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         levels.restpointlabel = QString::fromStdString(restpointlabel(*point));
@@ -170,7 +170,7 @@ std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSe
                                             expectedpen(strategycolour(s), population), expected));
         }
     }
-    batch::addhawklevels(*chart, *x, *y, hawklevels(settings), 100);
+    charts::addhawklevels(*chart, *x, *y, hawklevels(settings), 100);
     styletexts(*chart);
     return chart;
 }
@@ -217,10 +217,10 @@ QScatterSeries* addpoint(QChart& chart, QValueAxis* x, QValueAxis* y, const QStr
     series->attachAxis(y);
     keepoutoflegend(chart, series);
 
-    const batch::Plate plate = batch::addplate(chart, name, QColor(0x40, 0x40, 0x40));
+    const charts::Plate plate = charts::addplate(chart, name, QColor(0x40, 0x40, 0x40));
     QChart* owner = &chart;
     QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
-        batch::placeplate(plate, owner->mapToPosition(point, series), area);
+        charts::placeplate(plate, owner->mapToPosition(point, series), area);
     });
     return series;
 }
@@ -282,9 +282,9 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
-    if (const auto game = batch::hawkdoveequilibrium(strategiesinplay(settings))) {
+    if (const auto game = charts::hawkdoveequilibrium(strategiesinplay(settings))) {
         const double at = 100 * game->value();
-        addpoint(*chart, x, y, batch::gameequilibriumlabel(*game), QPointF(at, at),
+        addpoint(*chart, x, y, charts::gameequilibriumlabel(*game), QPointF(at, at),
                  QScatterSeries::MarkerShapeTriangle, strategycolour(Strategy::Dove));
         shown.append(QPointF(at, at));
     }
@@ -296,7 +296,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
 }  // namespace
 
 QString runtitle(const SimulationSettings& settings) {
-    return QString::fromStdString(batch::settingstitle(settings));
+    return QString::fromStdString(charts::settingstitle(settings));
 }
 
 QString runkey(const SimulationSettings& settings) {

@@ -7,7 +7,7 @@
 #include "experiment/difference.h"
 #include "sim/inplay.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 struct Case {
@@ -75,4 +75,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, Difference, testing::ValuesIn(cases()),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment
