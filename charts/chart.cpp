@@ -50,8 +50,8 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
     return out;
 }
 
-std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
-                                   const ChartReferences& references) {
+std::unique_ptr<QChart> drawbands(const ShareBands& bands, const std::string& title,
+                                  const ChartReferences& references, double scale) {
     auto chart = std::make_unique<QChart>();
     settitle(*chart, title);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -61,7 +61,14 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
     xaxis->setRange(0, bands.turns);
     xaxis->setLabelFormat("%d");
     chart->addAxis(xaxis, Qt::AlignBottom);
-    QValueAxis* yaxis = addshareaxis(*chart, "Share of the population (mean, 5th to 95th percentile)");
+    QValueAxis* yaxis =
+        addshareaxis(*chart, scale == 1 ? "Share of the population (mean, 5th to 95th percentile)"
+                                        : "Share of the population (%): mean, 5th to 95th percentile");
+    if (scale != 1) {
+        yaxis->setRange(0, scale);
+        yaxis->setLabelFormat("%d");
+        yaxis->setTickCount(6);
+    }
 
     const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
@@ -76,9 +83,9 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         for (int turn = 1; turn <= bands.turns; ++turn) {
             const double m = bands.at(bands.mean, turn, s);
             if (std::isnan(m)) continue;
-            upper->append(turn, bands.at(bands.high, turn, s));
-            lower->append(turn, bands.at(bands.low, turn, s));
-            mean->append(turn, m);
+            upper->append(turn, scale * bands.at(bands.high, turn, s));
+            lower->append(turn, scale * bands.at(bands.low, turn, s));
+            mean->append(turn, scale * m);
         }
         QColor colour = strategycolour(strategy);
         band->setUpperSeries(upper);
@@ -97,7 +104,7 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
             auto* expected = new QLineSeries;
             for (int turn = 1; turn <= bands.turns; ++turn) {
                 const double e = bands.at(references.expected, turn, s);
-                if (!std::isnan(e)) expected->append(turn, e);
+                if (!std::isnan(e)) expected->append(turn, scale * e);
             }
             expected->setName(name + " expected by this model");
             expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
@@ -105,9 +112,16 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         }
     }
 
-    addhawklevels(*chart, *xaxis, *yaxis,
-                  {references.gameequilibrium, references.restpoint,
-                   QString::fromStdString(references.restpointlabel)});
+    addhawklevels(
+        *chart, *xaxis, *yaxis,
+        {references.gameequilibrium, references.restpoint, QString::fromStdString(references.restpointlabel)},
+        scale);
+    return chart;
+}
+
+std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
+                                   const ChartReferences& references) {
+    auto chart = drawbands(bands, title, references);
     fitchart(*chart);
     return chart;
 }

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "charts/chart.h"
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
 #include "sim/expectedpath.h"
@@ -306,6 +307,24 @@ QString runkey(const SimulationSettings& settings) {
             "(dash-dot for population 2).");
     }
     return QStringLiteral("Solid: the run; dotted: this model's expected path.");
+}
+
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result) {
+    charts::ChartReferences references = charts::chartreferences(result.settings, result.bands.strategies);
+    if (const auto point = hawkreference(result.settings, restpoints(result.settings)))
+        references.restpointlabel = restpointlabel(*point);
+    std::string title = "Share of each strategy over " + std::to_string(result.runs) +
+                        (result.runs == 1 ? " run" : " runs") + " from seed " + std::to_string(result.seed);
+    if (result.settings.mode == PopulationMode::TwoPopulations) title += ", both populations together";
+    auto chart = charts::drawbands(result.bands, title, references, 100);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    // The key above the charts says what the dotted lines are.
+    for (QAbstractSeries* series : chart->series()) {
+        if (series->name().endsWith(expectedname(QString()))) keepoutoflegend(*chart, series);
+    }
+    styletexts(*chart);
+    return chart;
 }
 
 RunCharts runcharts(const ResultsModel& model) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "experiment/repeat.h"
 #include "sim/settings.h"
 
 namespace tussle::ui {
@@ -25,6 +26,11 @@ struct RunCharts {
 // The model must show a run. Population 1 is drawn solid, population 2
 // dashed in a lighter shade, the expected path dotted.
 RunCharts runcharts(const ResultsModel& model);
+
+// Each strategy's mean share per turn over the runs, its 5th to 95th
+// percentile band and this model's expected path, as tussle-batch --chart
+// draws them, in percent.
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result);
 
 // What the run's settings were, in two lines.
 QString runtitle(const SimulationSettings& settings);
