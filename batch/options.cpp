@@ -99,7 +99,8 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--output", true, "a new or writable file, in a folder that exists", "standard output",
                      "Write the output to this file, complete or not at all"});
     flags.push_back({"--stats-from", true, "one or more files of per-run CSV made by tussle-batch", "",
-                     "Read the runs from these files instead of running them, for --stats and --chart"});
+                     "Read the runs from these files instead of running them, for --stats and --chart: "
+                     "the pieces of one batch, the first among them"});
     return flags;
 }
 

@@ -80,7 +80,7 @@ std::string runstext(long long runs, long long points, long long firstrun) {
 std::string provenance(const std::vector<std::string>& args, const std::optional<std::uint64_t>& seed,
                        const std::string& settings, const std::string& runs) {
     std::string out = std::string("# tussle-batch ") + TUSSLE_BATCH_VERSION + "\n";
-    out += "# command: " + commandtext(args) + "\n";
+    out += commandlinestart + commandtext(args) + "\n";
     out += std::string(seedlinestart) + (seed ? std::to_string(*seed) : "unknown") + "\n";
     if (!settings.empty()) out += settingslinestart + settings + "\n";
     if (!runs.empty()) out += runslinestart + runs + "\n";

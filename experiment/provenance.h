@@ -13,6 +13,7 @@
 
 namespace tussle::experiment {
 
+inline constexpr const char* commandlinestart = "# command: ";
 inline constexpr const char* seedlinestart = "# seed: ";
 inline constexpr const char* settingslinestart = "# settings: ";
 inline constexpr const char* runslinestart = "# runs: ";

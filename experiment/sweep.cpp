@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "sim/inplay.h"
 #include "sim/random.h"
 
 namespace tussle::experiment {
@@ -140,6 +141,18 @@ std::uint64_t settingskey(const SimulationSettings& s) {
 
 std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t key, long long run) {
     return mix64(batchseed ^ mix64(key ^ mix64(static_cast<std::uint64_t>(run))));
+}
+
+std::vector<Strategy> sweepstrategies(const Sweep& sweep) {
+    std::array<bool, strategycount> seen{};
+    for (long long p = 0; p < sweep.points(); ++p) {
+        for (const Strategy s : strategiesinplay(sweep.at(p))) seen[static_cast<std::size_t>(slot(s))] = true;
+    }
+    std::vector<Strategy> out;
+    for (const Strategy s : codeorder) {
+        if (seen[static_cast<std::size_t>(slot(s))]) out.push_back(s);
+    }
+    return out;
 }
 
 }  // namespace tussle::experiment

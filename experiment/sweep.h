@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sim/settings.h"
+#include "sim/strategy.h"
 
 namespace tussle::experiment {
 
@@ -67,6 +68,9 @@ struct Sweep {
     // The swept settings' values at the point: "death -50, reproduction 90".
     std::string label(long long point) const;
 };
+
+// The strategies in play at some point of the sweep, in code order.
+std::vector<Strategy> sweepstrategies(const Sweep& sweep);
 
 // The number of points a sweep with these many values per axis has, or -1
 // above `most`.

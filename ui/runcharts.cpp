@@ -15,6 +15,7 @@
 #include "charts/chart.h"
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
+#include "experiment/chartdata.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
@@ -128,7 +129,7 @@ QString expectedname(const QString& name) { return name + QStringLiteral(" expec
 // model's one attracting rest point in one population.
 charts::HawkLevels hawklevels(const SimulationSettings& settings) {
     charts::HawkLevels levels;
-    levels.gameequilibrium = charts::hawkdoveequilibrium(strategiesinplay(settings));
+    levels.gameequilibrium = experiment::hawkdoveequilibrium(strategiesinplay(settings));
     if (const auto point = hawkreference(settings, restpoints(settings))) {
         levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         levels.restpointlabel = QString::fromStdString(restpointlabel(*point));
@@ -283,7 +284,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
-    if (const auto game = charts::hawkdoveequilibrium(strategiesinplay(settings))) {
+    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings))) {
         const double at = 100 * game->value();
         addpoint(*chart, x, y, charts::gameequilibriumlabel(*game), QPointF(at, at),
                  QScatterSeries::MarkerShapeTriangle, strategycolour(Strategy::Dove));
@@ -297,7 +298,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
 }  // namespace
 
 QString runtitle(const SimulationSettings& settings) {
-    return QString::fromStdString(charts::settingstitle(settings));
+    return QString::fromStdString(experiment::settingstitle(settings));
 }
 
 QString runkey(const SimulationSettings& settings) {
@@ -310,7 +311,8 @@ QString runkey(const SimulationSettings& settings) {
 }
 
 std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result) {
-    charts::ChartReferences references = charts::chartreferences(result.settings, result.bands.strategies);
+    experiment::ChartReferences references =
+        experiment::chartreferences(result.settings, result.bands.strategies);
     if (const auto point = hawkreference(result.settings, restpoints(result.settings)))
         references.restpointlabel = restpointlabel(*point);
     std::string title = "Share of each strategy over " + std::to_string(result.runs) +

@@ -19,6 +19,7 @@
 namespace {
 
 using tussle::csvtext::withoutcomments;
+using tussle::programrun::drawscharts;
 using tussle::programrun::oneline;
 using tussle::programrun::Outcome;
 
@@ -75,7 +76,8 @@ protected:
     // The one line and exit code 2 that a bad set of files gets, and nothing written.
     std::string refused(const QStringList& files) {
         const QString chart = file("refused.svg");
-        const Outcome o = run(QStringList{"--stats-from"} + files + QStringList{"--chart", chart});
+        const QStringList drawn = drawscharts ? QStringList{"--chart", chart} : QStringList{};
+        const Outcome o = run(QStringList{"--stats-from"} + files + drawn);
         EXPECT_EQ(o.exitcode, 2) << o.out;
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_TRUE(oneline(o.err)) << o.err;
@@ -90,6 +92,7 @@ const QStringList sweep{"--death", "-50,-100", "--reproduction", "90:110", "--ru
                         "--seed",  "9",        "--turns",        "150",    "--mutation", "0.5"};
 
 TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
     const QStringList files = pieces(sweep, 4);
     const Outcome whole = run(sweep + QStringList{"--stats", "--chart", file("whole.svg")});
     ASSERT_EQ(whole.exitcode, 0) << whole.err;
@@ -115,6 +118,7 @@ TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
 
 // One point's chart of every turn replays the runs from their seeds.
 TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
     const QStringList one{"--runs", "30", "--seed", "6", "--turns", "150", "--death", "-80"};
     const QStringList files = pieces(one, 3);
     ASSERT_EQ(run(one + QStringList{"--chart", file("whole.svg"), "--stats", "--output", file("whole.txt")})
@@ -126,7 +130,7 @@ TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
     EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
     EXPECT_EQ(withoutcomments(combined.out), withoutcomments(readall(file("whole.txt"))));
     // Without the first piece there is no batch seed to replay from.
-    EXPECT_NE(refused({files[1], files[2]}).find("needs the batch seed"), std::string::npos);
+    EXPECT_NE(refused({files[1], files[2]}).find("piece 1 is missing"), std::string::npos);
 }
 
 TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
@@ -163,11 +167,11 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
          {"cut.csv line " + std::to_string(second.size()), "cut short"}},
         {"truncated at a line's end, the batch's runs line says how many",
          {files[0], make("short.csv", joined({second.begin(), second.end() - 25}))},
-         {"piece-1.csv line 5", "a piece of the batch is missing"}},
+         {"piece 2 of 2 is incomplete", "runs 0 to 24 of point 5", "--part 2/2"}},
         {"a point cut short",
          {files[0], make("shorter.csv", joined({second.begin(), second.end() - 5}))},
-         {"shorter.csv line 51", "point 5 has runs 0 to 19", "a piece of the batch is missing"}},
-        {"the first piece missing", {files[1]}, {"piece-2.csv line 1", "no runs of point 0"}},
+         {"piece 2 of 2 is incomplete", "runs 20 to 24 of point 5"}},
+        {"the first piece missing", {files[1]}, {"piece 1 is missing"}},
         {"a line twice",
          {files[0], make("twice.csv", joined(second) + second[7])},
          {"twice.csv line " + std::to_string(second.size() + 1), "is there twice"}},
@@ -212,6 +216,56 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
     EXPECT_TRUE(QDir(folder.path())
                     .entryList({"refused.*", ".tussle-batch-*"}, QDir::Files | QDir::Hidden)
                     .isEmpty());
+}
+
+// A failed task leaves no piece. The refusal names every missing piece as
+// --part and sbatch --array take them, taking their number from the header
+// piece, and comes before the lines are read whole: a damaged line in a
+// piece that is there is not what it reports.
+TEST_F(StatsFrom, NamesEveryMissingPieceBeforeReadingTheRuns) {
+    const QStringList files = pieces(sweep, 7);
+    std::vector<std::string> last = linesof(readall(files[6]));
+    last.back().insert(last.back().size() - 1, ",9");  // a field too many
+    writeall(files[6], joined(last));
+    const auto given = [&](std::initializer_list<int> numbers) {
+        QStringList out;
+        for (const int k : numbers) out << files[k - 1];
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QStringList files;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"one", given({1, 2, 3, 5, 6, 7}), "piece 4 of 7 is missing; make it again with --part 4/7"},
+        {"several together, the header piece last", given({7, 2, 6, 1}),
+         "pieces 3-5 of 7 are missing; make them again with --part K/7"},
+        {"several apart", given({1, 3, 5, 7}), "pieces 2,4,6 of 7 are missing"},
+        {"the last", given({1, 2, 3, 4, 5, 6}), "piece 7 of 7 is missing"},
+        {"all there: the damaged line", given({1, 2, 3, 4, 5, 6, 7}), "piece-7.csv line "},
+    };
+    for (const Case& c : cases) {
+        const std::string err = refused(c.files);
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+    }
+}
+
+// A request that the batch cannot meet is refused before its runs are read,
+// so the damaged line of this batch is never reached.
+TEST_F(StatsFrom, RefusesAChartOverThreeSettingsBeforeReadingTheRuns) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
+    const QStringList three{"--death", "-50,-100", "--reproduction", "90,100", "--mutation", "0,0.5",
+                            "--runs",  "3",        "--seed",         "4",      "--turns",    "50"};
+    const QStringList files = pieces(three, 2);
+    std::vector<std::string> last = linesof(readall(files[1]));
+    last.back().insert(last.back().size() - 1, ",9");
+    writeall(files[1], joined(last));
+    const std::string err = refused(files);
+    EXPECT_NE(err.find("--chart: not allowed with 3 swept settings"), std::string::npos) << err;
+    const Outcome statsonly = run(QStringList{"--stats-from"} + files);
+    EXPECT_EQ(statsonly.exitcode, 2);
+    EXPECT_NE(statsonly.err.find("piece-2.csv line "), std::string::npos) << statsonly.err;
 }
 
 TEST_F(StatsFrom, StandsOnlyWithTheOutputsItCanMake) {
