@@ -14,9 +14,11 @@
 #include "batch/combine.h"
 #include "batch/mainoutput.h"
 #include "batch/progress.h"
+#include "experiment/batchplan.h"
 #include "experiment/csv.h"
-#include "experiment/pieces.h"
+#include "experiment/modelqueue.h"
 #include "experiment/pointmodel.h"
+#include "experiment/pointstats.h"
 #include "experiment/pool.h"
 #include "experiment/provenance.h"
 #include "experiment/runner.h"
@@ -37,19 +39,12 @@ namespace {
 
 constexpr const char* unwritten = "cannot write to standard output";
 
-// Percentiles read from a histogram are good to 0.002: more digits would
-// claim what they do not hold.
-std::optional<double> tothousandths(const std::optional<double>& v) {
-    if (!v) return v;
-    return std::round(*v * 1000) / 1000;
-}
-
 // Everything a batch prints, formed as its runs and points come in.
 class Outputs : public BatchSink {
 public:
     Outputs(const BatchOptions& options, std::uint64_t seed, const BatchPlan& plan, WorkerPool& pool,
             MainOutput& main, ProgressBar& bar, bool clearbar)
-        : options_(options), pool_(pool), main_(main), bar_(bar), clearbar_(clearbar) {
+        : options_(options), main_(main), bar_(bar), clearbar_(clearbar) {
         const Sweep& sweep = options.sweep;
         stats_ = options.output == OutputKind::Stats;
         perturn_ = options.output == OutputKind::PerTurn;
@@ -64,10 +59,8 @@ public:
             chart_.title = sweepcharttitle(sweep, settingstext(sweep), options.runs, options.firstrun, seed);
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
-        models_ = stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1);
-        firstpoint_ = plan.from / plan.runs;
-        lastpoint_ = (plan.end() - 1) / plan.runs;
-        for (long long p = firstpoint_; p < firstpoint_ + lookahead() && p <= lastpoint_; ++p) model(p);
+        if (stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1))
+            models_.emplace(sweep, needs_, pool, plan.from / plan.runs, (plan.end() - 1) / plan.runs);
     }
 
     void runs(std::span<const RunRecord> records, std::span<const std::string> texts) override {
@@ -75,30 +68,19 @@ public:
             if (!t.empty() && clearbar_) bar_.clear();  // lines must not start after the bar's text
             main_.put(t);
         }
-        if (!stats_ && !sweepchart_) return;
-        for (const RunRecord& r : records) {
-            const RunValues values = runvalues(r.outcome);
-            auto& counts = counts_[r.point];
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                if (values[i]) counts[i].add(*values[i]);
-            }
-        }
+        if (stats_ || sweepchart_) counts_.add(records);
     }
 
     void pointdone(long long point, const TurnStats* turns) override {
         const SimulationSettings settings = options_.sweep.at(point);
         std::optional<PointModel> model;
-        if (models_) {
-            model = takemodel(point);
-            if (point + lookahead() <= lastpoint_) this->model(point + lookahead());
-        }
+        if (models_) model = models_->take(point);
         const std::string columns = settingcolumns(point, settings);
-        const std::array<ValueCounts, valuecount> counts = std::move(counts_[point]);
-        counts_.erase(point);
+        const PointValueCounts counts = counts_.take(point);
         std::string text;
         if (stats_) {
-            for (std::size_t i = 0; i < valuecount; ++i)
-                appendstatsline(text, valuenames[i], describe(counts[i]), model->values[i], columns);
+            for (const StatsRow& row : pointstatistics(counts, *model))
+                appendstatsline(text, row.value, row.statistics, row.expected, columns);
         }
         if (sweepchart_) {
             SweepChartPoint& p = chart_.points[static_cast<std::size_t>(point)];
@@ -122,69 +104,24 @@ public:
     SweepChart& sweepchart() { return chart_; }
 
 private:
-    long long lookahead() const { return 4LL * pool_.threads(); }
-
-    void model(long long point) {
-        if (!models_) return;
-        const SimulationSettings settings = options_.sweep.at(point);
-        const ModelNeeds needs = needs_;
-        models_pending_[point] =
-            pool_.compute([settings, needs] { return pointmodel(settings, needs); }, true);
-    }
-
-    PointModel takemodel(long long point) {
-        auto found = models_pending_.find(point);
-        if (found == models_pending_.end()) {
-            model(point);
-            found = models_pending_.find(point);
-        }
-        std::shared_future<PointModel> future = found->second;
-        models_pending_.erase(found);
-        // The runs go on meanwhile; a model is seldom still being worked out.
-        pool_.waituntil([&] { return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-                        nullptr);
-        return future.get();
-    }
-
     void appendturns(std::string& out, const TurnStats& turns, const PointModel& model,
                      const std::string& columns) const {
-        const std::size_t width = turns.strategies().size();
-        for (int turn = 1; turn <= turns.turns(); ++turn) {
-            for (std::size_t s = 0; s < width; ++s) {
-                const TurnSummary t = turns.at(turn, s);
-                Statistics st;
-                st.n = static_cast<std::size_t>(t.n);
-                st.mean = t.mean;
-                st.deviation = t.deviation;
-                if (t.deviation && t.n > 1) {
-                    const double half =
-                        tquantile975(t.n - 1) * *t.deviation / std::sqrt(static_cast<double>(t.n));
-                    st.ciLow = *t.mean - half;
-                    st.ciHigh = *t.mean + half;
-                }
-                st.p5 = tothousandths(t.p5);
-                st.p50 = tothousandths(t.p50);
-                st.p95 = tothousandths(t.p95);
-                out += std::to_string(turn);
-                out += ',';
-                const std::size_t at = static_cast<std::size_t>(turn - 1) * width + s;
-                appendstatsline(out, valuenames[static_cast<std::size_t>(slot(turns.strategies()[s]))], st,
-                                at < model.turnshares.size() ? model.turnshares[at] : std::nullopt, columns);
-            }
+        for (const TurnRow& t : turnstatistics(turns, model)) {
+            out += std::to_string(t.turn);
+            out += ',';
+            appendstatsline(out, t.row.value, t.row.statistics, t.row.expected, columns);
         }
     }
 
     const BatchOptions& options_;
-    WorkerPool& pool_;
     MainOutput& main_;
     ProgressBar& bar_;
     bool clearbar_;
-    bool stats_ = false, perturn_ = false, sweepchart_ = false, models_ = false;
+    bool stats_ = false, perturn_ = false, sweepchart_ = false;
     ModelNeeds needs_;
-    long long firstpoint_ = 0, lastpoint_ = 0;
-    std::map<long long, std::shared_future<PointModel>> models_pending_;
+    std::optional<ModelQueue> models_;
     // The points of the runs handed over whose statistics are still to come.
-    std::map<long long, std::array<ValueCounts, valuecount>> counts_;
+    PointCounts counts_;
     std::optional<ShareBands> bands_;
     SweepChart chart_;
 };
@@ -261,25 +198,6 @@ std::string sweeptheory(const Sweep& sweep) {
     return out;
 }
 
-BatchPlan planof(const BatchOptions& options, std::uint64_t seed) {
-    BatchPlan plan;
-    plan.sweep = options.sweep;
-    plan.firstrun = options.firstrun;
-    plan.runs = options.runs;
-    plan.seed = seed;
-    plan.threads = options.threads;
-    const long long total = options.sweep.points() * options.runs;
-    plan.from = piecestart(total, options.part - 1, options.parts);
-    plan.to = piecestart(total, options.part, options.parts);
-    if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
-    if (options.output == OutputKind::Table) plan.text = RunText::Tables;
-    const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
-    if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
-    // Statistics keep each point's counts of values until the point is done.
-    if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
-    return plan;
-}
-
 // The part of the plan's work done once its first `done` runs are.
 std::function<double(long long)> workshare(const BatchPlan& plan) {
     const SweepWork work(plan.sweep, plan.runs);
@@ -326,7 +244,7 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
         return 0;
     }
 
-    const BatchPlan plan = planof(options, seed);
+    const BatchPlan plan = batchplan(options, seed);
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     WorkerPool pool(options.threads);
     const long long count = plan.to - plan.from;
@@ -366,12 +284,6 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
 }
 
 }  // namespace
-
-std::uint64_t clockseed() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return mix64(
-        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-}
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
     if (const std::string missing = chartsmissing(); !options.chart.empty() && !missing.empty()) {

@@ -10,9 +10,6 @@
 
 namespace tussle::batch {
 
-// A batch seed from the system clock.
-std::uint64_t clockseed();
-
 // Runs the batch the options describe; returns the exit code.
 int runprogram(const experiment::BatchOptions& options, std::ostream& out, std::ostream& err,
                bool progressbar);

@@ -72,14 +72,19 @@ void appendrunline(std::string& out, const RunRecord& record, std::string_view c
     out += '\n';
 }
 
+std::array<std::optional<double>, 8> statsnumbers(const Statistics& s,
+                                                  const std::optional<double>& expected) {
+    return {s.mean, expected, s.deviation, s.ciLow, s.ciHigh, s.p5, s.p50, s.p95};
+}
+
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
                      const std::optional<double>& expected, std::string_view columns) {
     out += name;
     out += ',';
     out += std::to_string(s.n);
-    for (const auto* value : {&s.mean, &expected, &s.deviation, &s.ciLow, &s.ciHigh, &s.p5, &s.p50, &s.p95}) {
+    for (const std::optional<double>& value : statsnumbers(s, expected)) {
         out += ',';
-        out += numbertext(*value);
+        out += numbertext(value);
     }
     out += columns;
     out += '\n';

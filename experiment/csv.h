@@ -1,6 +1,7 @@
 // The text forms of the batch output: locale-independent numbers and CSV lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,10 @@ std::string perturnheader();
 
 // `columns` is settingcolumns() of the run's point.
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
+
+// The numbers of a line of statistics after its value and n, in the order of
+// their columns: mean, expected, sd, ci95low, ci95high, p5, p50, p95.
+std::array<std::optional<double>, 8> statsnumbers(const Statistics& s, const std::optional<double>& expected);
 
 // A line of statistics; `expected` is the value this model's expected path
 // gives, beside the runs' mean.

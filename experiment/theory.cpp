@@ -280,9 +280,11 @@ std::vector<std::string> answerlines(const GameAnswer& answer) {
     return lines;
 }
 
+GameAnswer gameanswer(const SimulationSettings& settings) { return analysegame(strategiesinplay(settings)); }
+
 TheoryParts theoryparts(const SimulationSettings& settings) {
     TheoryParts parts;
-    const GameAnswer game = analysegame(strategiesinplay(settings));
+    const GameAnswer game = gameanswer(settings);
     parts.game = answerlines(game);
     if (settings.mode == PopulationMode::TwoPopulations && !game.strategies.empty()) {
         // Between two populations a mixed equilibrium is never stable: a drift

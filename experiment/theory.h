@@ -33,6 +33,9 @@ struct GameAnswer {
 // The game of the row payoffs of the payoff table among these strategies.
 GameAnswer analysegame(const std::vector<Strategy>& strategies);
 
+// The game among the strategies in play at these settings.
+GameAnswer gameanswer(const SimulationSettings& settings);
+
 // What the game and this model say of the settings, as lines of plain text:
 // the game's equilibria, this model's rest points, why the two differ, and the
 // expected shares at the last turn.

@@ -1,0 +1,73 @@
+#include "experiment/pointstats.h"
+
+#include <cmath>
+
+namespace tussle::experiment {
+
+namespace {
+
+// Percentiles read from a histogram are good to 0.002: more digits would
+// claim what they do not hold.
+std::optional<double> tothousandths(const std::optional<double>& v) {
+    if (!v) return v;
+    return std::round(*v * 1000) / 1000;
+}
+
+Statistics turnstatistic(const TurnSummary& t) {
+    Statistics st;
+    st.n = static_cast<std::size_t>(t.n);
+    st.mean = t.mean;
+    st.deviation = t.deviation;
+    if (t.deviation && t.n > 1) {
+        const double half = tquantile975(t.n - 1) * *t.deviation / std::sqrt(static_cast<double>(t.n));
+        st.ciLow = *t.mean - half;
+        st.ciHigh = *t.mean + half;
+    }
+    st.p5 = tothousandths(t.p5);
+    st.p50 = tothousandths(t.p50);
+    st.p95 = tothousandths(t.p95);
+    return st;
+}
+
+}  // namespace
+
+void PointCounts::add(std::span<const RunRecord> records) {
+    for (const RunRecord& r : records) {
+        const RunValues values = runvalues(r.outcome);
+        auto& counts = counts_[r.point];
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (values[i]) counts[i].add(*values[i]);
+        }
+    }
+}
+
+PointValueCounts PointCounts::take(long long point) {
+    PointValueCounts counts = std::move(counts_[point]);
+    counts_.erase(point);
+    return counts;
+}
+
+std::array<StatsRow, valuecount> pointstatistics(const PointValueCounts& counts, const PointModel& model) {
+    std::array<StatsRow, valuecount> rows;
+    for (std::size_t i = 0; i < valuecount; ++i)
+        rows[i] = {valuenames[i], describe(counts[i]), model.values[i]};
+    return rows;
+}
+
+std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel& model) {
+    const std::size_t width = turns.strategies().size();
+    std::vector<TurnRow> rows;
+    rows.reserve(static_cast<std::size_t>(turns.turns()) * width);
+    for (int turn = 1; turn <= turns.turns(); ++turn) {
+        for (std::size_t s = 0; s < width; ++s) {
+            const std::size_t at = static_cast<std::size_t>(turn - 1) * width + s;
+            rows.push_back({turn,
+                            {valuenames[static_cast<std::size_t>(slot(turns.strategies()[s]))],
+                             turnstatistic(turns.at(turn, s)),
+                             at < model.turnshares.size() ? model.turnshares[at] : std::nullopt}});
+        }
+    }
+    return rows;
+}
+
+}  // namespace tussle::experiment

@@ -1,0 +1,54 @@
+// Statistics of a batch's points: the counts of each run value over a point's
+// runs, gathered as the runs come in, and what they give beside this model's
+// expected values. The --stats table and its frame in Python are formed from these.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "experiment/pointmodel.h"
+#include "experiment/runner.h"
+#include "experiment/runvalues.h"
+#include "experiment/statistics.h"
+#include "experiment/turnstats.h"
+#include "experiment/valuecounts.h"
+
+namespace tussle::experiment {
+
+using PointValueCounts = std::array<ValueCounts, valuecount>;
+
+// The counts of the points whose runs are still coming in.
+class PointCounts {
+public:
+    void add(std::span<const RunRecord> records);
+    // The point's counts, which the object then forgets.
+    PointValueCounts take(long long point);
+
+private:
+    std::map<long long, PointValueCounts> counts_;
+};
+
+// One line of statistics: the value's name as its column is named, the runs'
+// statistics and this model's expected value.
+struct StatsRow {
+    std::string_view value;
+    Statistics statistics;
+    std::optional<double> expected;
+};
+
+// One row per run value, in the order of the per-run columns.
+std::array<StatsRow, valuecount> pointstatistics(const PointValueCounts& counts, const PointModel& model);
+
+// One row per turn and strategy of `turns`, turn by turn; `model` holds the
+// expected shares of the same strategies at each turn.
+struct TurnRow {
+    int turn = 0;
+    StatsRow row;
+};
+std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel& model);
+
+}  // namespace tussle::experiment
