@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "experiment/batchoptions.h"
+#include "experiment/flags.h"
 #include "sim/settings.h"
 
 namespace tussle::batch {
@@ -24,18 +25,9 @@ ParseResult parseoptions(const std::vector<std::string>& args);
 // Every CPU the process may run on, at least 1.
 int defaultthreads();
 
-// A flag as --help describes it; the manual page and the shell completion are
-// made from these.
-struct FlagDoc {
-    std::string name;
-    bool takesvalue = false;
-    std::string allowed;      // empty for a flag without value
-    std::string defaulttext;  // empty where there is none
-    std::string purpose;
-    std::vector<std::string> values = {};      // every value it takes, where they can be listed
-    bool file = false;                         // takes file names: those ending in one of the
-    std::vector<std::string> extensions = {};  // extensions (without the dot), any when none
-};
+// The flags as --help describes them; the manual page and the shell completion
+// are made from these.
+using experiment::FlagDoc;
 std::vector<FlagDoc> flagdocs();
 
 }  // namespace tussle::batch
