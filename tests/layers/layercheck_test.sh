@@ -17,6 +17,7 @@ pass|batch/batch.cpp|#include "charts/chart.h"
 pass|batch/options.cpp|#include <CLI/CLI.hpp>
 pass|packaging/batchdocs.h|#include "batch/options.h"
 pass|experiment/runfile.cpp|#include "runfile.h"
+pass|python/frames.cpp|#include "experiment/optionread.h"
 refuse|sim/run.cpp|#include "experiment/sweep.h"
 refuse|experiment/runner.cpp|#include "charts/chart.h"
 refuse|experiment/runner.cpp|  #  include "batch/options.h"
@@ -30,7 +31,10 @@ refuse|ui/frmtussle_menu.cpp|#include "batch/command.h"
 refuse|ui/frmtussle.cpp|#include "app/commandline.h"
 refuse|app/main.cpp|#include "batch/batch.h"
 refuse|batch/batch.cpp|#include "ui/frmtussle.h"
-refuse|packaging/completion.cpp|#include "ui/listtable.h"'
+refuse|packaging/completion.cpp|#include "ui/listtable.h"
+refuse|python/options.cpp|#include "batch/options.h"
+refuse|python/frames.cpp|#include "charts/chart.h"
+refuse|python/columns.cpp|#include <QString>'
 
 printf '%s\n' "$cases" | while IFS='|' read -r expected file include; do
     root=$tmp/root
