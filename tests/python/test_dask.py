@@ -1,0 +1,46 @@
+"""A batch split as --part K/N splits it and mapped over a real
+dask.distributed cluster of several worker processes gives, value for
+value, the frame of one machine."""
+
+import pandas as pd
+import pytest
+
+import tussle
+import tussle.dask
+
+distributed = pytest.importorskip("distributed")
+
+SWEEP = {"seed": 2026, "death": [-50, -100, -150], "mode": [1, 2], "turns": 300,
+         "mutation": [0, 0.5]}
+
+
+@pytest.fixture(scope="module")
+def client(tmp_path_factory):
+    folder = tmp_path_factory.mktemp("dask")
+    with distributed.LocalCluster(n_workers=3, threads_per_worker=2, processes=True,
+                                  dashboard_address=None, local_directory=str(folder),
+                                  scheduler_port=0, silence_logs=40) as cluster:
+        with distributed.Client(cluster) as c:
+            yield c
+
+
+def test_pieces_on_the_workers_join_to_the_frame_of_one_machine(client):
+    whole = tussle.runs(70, **SWEEP)
+    # More pieces than workers, and pieces that cut points in two.
+    with distributed.get_task_stream(client) as tasks:
+        joined = tussle.dask.runs(client, 9, 70, **SWEEP)
+    pd.testing.assert_frame_equal(joined, whole, check_exact=True)
+    assert joined.attrs["seed"] == 2026
+    # The pieces ran in more than one worker process.
+    assert len({t["worker"] for t in tasks.data}) > 1
+
+
+def test_refused_settings_raise_before_any_piece_is_sent(client):
+    with pytest.raises(ValueError, match=r"^--death -15: not allowed"):
+        tussle.dask.runs(client, 4, 10, seed=1, death=-15)
+
+
+def test_without_a_seed_every_piece_takes_the_one_picked(client):
+    joined = tussle.dask.runs(client, 3, 20, turns=50)
+    again = tussle.runs(20, seed=joined.attrs["seed"], turns=50)
+    pd.testing.assert_frame_equal(joined, again, check_exact=True)
