@@ -2,6 +2,9 @@
 dask.distributed cluster of several worker processes gives, value for
 value, the frame of one machine."""
 
+import subprocess
+import sys
+
 import pandas as pd
 import pytest
 
@@ -44,3 +47,41 @@ def test_without_a_seed_every_piece_takes_the_one_picked(client):
     joined = tussle.dask.runs(client, 3, 20, turns=50)
     again = tussle.runs(20, seed=joined.attrs["seed"], turns=50)
     pd.testing.assert_frame_equal(joined, again, check_exact=True)
+
+
+def stop(process):
+    process.terminate()
+    try:
+        process.wait(timeout=60)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+@pytest.fixture
+def scheduler_file(tmp_path):
+    """A scheduler and two workers started as the cluster's jobs start them,
+    `dask scheduler` and `dask worker` meeting through a scheduler file."""
+    file = tmp_path / "scheduler.json"
+    quiet = {"stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL, "cwd": tmp_path}
+    dask = [sys.executable, "-m", "dask"]
+    processes = [subprocess.Popen(dask + ["scheduler", "--scheduler-file", str(file), "--host", "127.0.0.1",
+                                          "--port", "0", "--no-dashboard"], **quiet)]
+    try:
+        for n in range(2):
+            processes.append(subprocess.Popen(
+                dask + ["worker", "--scheduler-file", str(file), "--nthreads", "2", "--no-dashboard",
+                        "--local-directory", str(tmp_path / f"worker{n}")], **quiet))
+        yield file
+    finally:
+        for p in reversed(processes):
+            stop(p)
+
+
+def test_workers_met_through_a_scheduler_file_give_the_frame_of_one_machine(scheduler_file):
+    # The client waits for the scheduler to write its file, the test for both workers.
+    with distributed.Client(scheduler_file=str(scheduler_file), timeout="60s") as client:
+        client.wait_for_workers(2, timeout=60)
+        joined = tussle.dask.runs(client, 5, 30, seed=77, death=[-50, -100], turns=200)
+    pd.testing.assert_frame_equal(joined, tussle.runs(30, seed=77, death=[-50, -100], turns=200),
+                                  check_exact=True)
