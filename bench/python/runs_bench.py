@@ -10,7 +10,10 @@ Run by hand from the source tree after a build, e.g.
 Both sides run in processes of their own, pinned to the same CPUs with
 taskset and given as many threads, in turns (batch, module, batch, ...), so
 that a busy machine weighs on both alike; the medians of the repetitions are
-compared. The load of the machine is printed before and after.
+compared: tussle-batch's whole process against the module's call, which
+is what a session that has imported it waits for; the module's whole
+process, the interpreter's start and imports included, is shown beside.
+The load of the machine is printed before and after.
 """
 
 import argparse
@@ -55,7 +58,9 @@ def batch(args, folder, threads):
 def module(args, threads):
     command = ["taskset", "-c", args.cpus, sys.executable, "-c", MODULE, str(args.runs), str(args.turns),
                str(args.seed), str(threads)]
-    return float(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
+    start = time.perf_counter()
+    call = float(subprocess.run(command, check=True, capture_output=True, text=True).stdout)
+    return call, time.perf_counter() - start
 
 
 def main():
@@ -72,14 +77,18 @@ def main():
     print(f"load before: {os.getloadavg()}; {args.runs} runs of {args.turns} turns on CPUs {args.cpus}, "
           f"{threads} threads, {args.repetitions} repetitions")
     module(args, threads)  # libraries into the page cache
-    batches, modules = [], []
+    batches, modules, processes = [], [], []
     with tempfile.TemporaryDirectory() as folder:
         for _ in range(args.repetitions):
             batches.append(batch(args, folder, threads))
-            modules.append(module(args, threads))
-    b, m = statistics.median(batches), statistics.median(modules)
+            call, process = module(args, threads)
+            modules.append(call)
+            processes.append(process)
+    b, m, p = statistics.median(batches), statistics.median(modules), statistics.median(processes)
     print(f"tussle-batch --output FILE: median {b:.3f} s  ({', '.join(f'{t:.3f}' for t in batches)})")
     print(f"tussle.runs():              median {m:.3f} s  ({', '.join(f'{t:.3f}' for t in modules)})")
+    # For comparison only: the interpreter's start and the imports of numpy and pandas too.
+    print(f"python3 -c 'import tussle; tussle.runs(...)': median {p:.3f} s  ({', '.join(f'{t:.3f}' for t in processes)})")
     print(f"module / batch: {m / b:.3f} (at most 1.10 allowed)")
     print(f"load after: {os.getloadavg()}")
     return 0 if m <= 1.10 * b else 1
