@@ -116,7 +116,7 @@ TEST(Theory, TextOfTheDefaultSettings) {
         "member gained (births less deaths) costs a Hawk pool 100 points of payoff and a Dove pool 120.\n"
         "# So there Hawks gain members faster, and the shares move away from the game's equilibrium, towards "
         "this model's rest point of 3/5 Hawks.\n"
-        "# This model's expected shares at turn 200: Hawk 0.5425, Dove 0.4575; expected members 133.2\n");
+        "# This model's expected shares at turn 200: Hawk 0.5418, Dove 0.4582; expected members 133.2\n");
 }
 
 // The marks are those of one population meeting itself; the text says that

@@ -1,0 +1,436 @@
+#include "sim/momentpath.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "sim/breed.h"
+#include "sim/payoff.h"
+
+namespace tussle {
+
+namespace {
+
+constexpr auto at(int i) { return static_cast<std::size_t>(i); }
+
+void addscaled(CountVector& to, const CountVector& v, double f) {
+    for (std::size_t k = 0; k < to.size(); ++k) to[k] += f * v[k];
+}
+
+double dot(const CountVector& a, const CountVector& b) {
+    double s = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
+    return s;
+}
+
+// A function of the counts at the mean counts with what its mean over runs
+// takes from their spread: its gradient, the covariance times the gradient,
+// and half the trace of its Hessian times the covariance.
+struct Expansion {
+    double value = 0;
+    double curvature = 0;
+    CountVector gradient{};
+    CountVector spread{};
+};
+
+void accumulate(Expansion& to, const Expansion& e) {
+    to.value += e.value;
+    to.curvature += e.curvature;
+    addscaled(to.gradient, e.gradient, 1);
+    addscaled(to.spread, e.spread, 1);
+}
+
+// The product of two shares, such as the chance of one encounter.
+Expansion product(const Expansion& a, const Expansion& b) {
+    Expansion out;
+    out.value = a.value * b.value;
+    out.curvature = b.value * a.curvature + a.value * b.curvature + dot(a.gradient, b.spread);
+    for (std::size_t k = 0; k < out.gradient.size(); ++k) {
+        out.gradient[k] = b.value * a.gradient[k] + a.value * b.gradient[k];
+        out.spread[k] = b.value * a.spread[k] + a.value * b.spread[k];
+    }
+    return out;
+}
+
+double total(const CountMoments& state, int population) {
+    double sum = 0;
+    for (int s = 0; s < strategycount; ++s) sum += state.mean[at(strategycount * population + s)];
+    return sum;
+}
+
+// Share k of its population, n_k / N: its Hessian has the entries
+// (2 x_k - [i = k] - [j = k]) / N^2 within the population.
+Expansion share(const CountMoments& state, int k) {
+    const int p = k / strategycount;
+    const double all = total(state, p);
+    Expansion out;
+    if (!(all > 0)) return out;
+    out.value = state.mean[at(k)] / all;
+    for (int s = 0; s < strategycount; ++s) {
+        const int i = strategycount * p + s;
+        out.gradient[at(i)] = ((i == k ? 1.0 : 0.0) - out.value) / all;
+    }
+    double spreadall = 0;
+    double withall = 0;
+    for (int s = 0; s < strategycount; ++s) {
+        const int i = strategycount * p + s;
+        withall += state.covariance[at(k)][at(i)];
+        for (int t = 0; t < strategycount; ++t)
+            spreadall += state.covariance[at(i)][at(strategycount * p + t)];
+    }
+    out.curvature = (out.value * spreadall - withall) / (all * all);
+    for (std::size_t i = 0; i < out.spread.size(); ++i)
+        out.spread[i] = dot(state.covariance[i], out.gradient);
+    return out;
+}
+
+// Where a pool of each value lands after one change and the breeding pass.
+struct Landing {
+    int index = 0;
+    double birth = 0;  // 1 for a birth
+    double net = 0;    // births less deaths
+};
+
+std::vector<Landing> landings(Strategy s, const PoolRange& range, int change,
+                              const SimulationSettings& settings) {
+    std::vector<Landing> column;
+    for (int i = 0; i < range.size(); ++i) {
+        const Settled settled = settle(s, range.value(i) + change, settings);
+        column.push_back({range.index(settled.value), settled.birth ? 1.0 : 0.0,
+                          (settled.birth ? 1.0 : 0.0) - (settled.death ? 1.0 : 0.0)});
+    }
+    return column;
+}
+
+// Two contestants by count index and what each earns; the last entry of a
+// list stands for no encounter.
+struct Encounter {
+    int row = 0;
+    int column = 0;
+    int rowpay = 0;
+    int columnpay = 0;
+};
+
+int changeof(const Encounter& e, int pool) {
+    return (pool == e.row ? e.rowpay : 0) + (pool == e.column ? e.columnpay : 0);
+}
+
+std::vector<Encounter> encounters(PopulationMode mode) {
+    const int second = mode == PopulationMode::OnePopulation ? 0 : strategycount;
+    std::vector<Encounter> out;
+    for (Strategy r : codeorder) {
+        for (Strategy c : codeorder) {
+            const Payoff p = payoff(r, c);
+            out.push_back({slot(r), second + slot(c), p.row, p.column});
+        }
+    }
+    out.push_back({-1, -1, 0, 0});
+    return out;
+}
+
+}  // namespace
+
+struct MomentRecursion::Rules {
+    // The encounters that change one pool alike, with their summed chance.
+    struct Group {
+        int change = 0;
+        std::vector<Landing> landing;
+        Expansion chance;
+        // Over the pool's chances, without the spread: births less deaths and births.
+        double net = 0;
+        double births = 0;
+    };
+    struct Pool {
+        int population = 0;
+        std::vector<Group> groups;
+        std::vector<int> groupof;  // per encounter
+        std::vector<double> chance;
+        std::vector<CountVector> lean;
+    };
+
+    SimulationSettings settings;
+    int populations = 1;
+    int counts = strategycount;
+    double quarter = 0;  // the chance per birth of a mutant of each strategy
+    std::vector<Encounter> encounters;
+    std::array<Pool, countindices> pools;
+    std::vector<Expansion> chance;  // per encounter, this turn
+    // This turn's E[D], E[(n - mean) D^T] and E[D D^T] for the change D of the counts.
+    CountVector drift{};
+    std::array<CountVector, countindices> spreadterm{};
+    std::array<CountVector, countindices> jumps{};
+
+    explicit Rules(const SimulationSettings& s);
+    void chances(const CountMoments& state);
+    void ownpool(const CountMoments& state, int j);
+    void crossterms(const CountMoments& state);
+    void jump(std::array<CountVector, countindices>& to, int j, double net, double births,
+              const CountVector& by);
+    void settle(CountMoments& state);
+};
+
+MomentRecursion::Rules::Rules(const SimulationSettings& s)
+    : settings(s),
+      populations(s.mode == PopulationMode::OnePopulation ? 1 : 2),
+      counts(strategycount * populations),
+      quarter(static_cast<double>(mutationchance(s)) / strategycount),
+      encounters(tussle::encounters(s.mode)),
+      chance(encounters.size()) {
+    for (int j = 0; j < counts; ++j) {
+        Pool& pool = pools[at(j)];
+        const Strategy strategy = codeorder[at(j % strategycount)];
+        const PoolRange range = poolrange(strategy, settings);
+        pool.population = j / strategycount;
+        for (const Encounter& e : encounters) {
+            const int change = changeof(e, j);
+            auto found = std::find_if(pool.groups.begin(), pool.groups.end(),
+                                      [&](const Group& g) { return g.change == change; });
+            if (found == pool.groups.end()) {
+                pool.groups.push_back({change, landings(strategy, range, change, settings), {}, 0, 0});
+                found = pool.groups.end() - 1;
+            }
+            pool.groupof.push_back(static_cast<int>(found - pool.groups.begin()));
+        }
+        pool.chance.resize(at(range.size()));
+        pool.lean.resize(at(range.size()));
+    }
+}
+
+// Each encounter's chance and its terms, summed into each pool's groups.
+void MomentRecursion::Rules::chances(const CountMoments& state) {
+    std::array<Expansion, countindices> x{};
+    bool drawable = true;
+    for (int p = 0; p < populations; ++p) drawable = drawable && total(state, p) > 0;
+    for (int k = 0; k < counts && drawable; ++k) x[at(k)] = share(state, k);
+    for (std::size_t e = 0; e + 1 < encounters.size(); ++e) {
+        chance[e] = drawable ? product(x[at(encounters[e].row)], x[at(encounters[e].column)]) : Expansion{};
+    }
+    chance.back() = Expansion{};
+    chance.back().value = drawable ? 0.0 : 1.0;
+    for (int j = 0; j < counts; ++j) {
+        Pool& pool = pools[at(j)];
+        for (Group& g : pool.groups) g.chance = Expansion{};
+        for (std::size_t e = 0; e < encounters.size(); ++e)
+            accumulate(pool.groups[at(pool.groupof[e])].chance, chance[e]);
+    }
+}
+
+// to += net e_j by^T + births (mutants of pool j's population) by^T, with
+// its transpose added where `to` is E[D D^T].
+void MomentRecursion::Rules::jump(std::array<CountVector, countindices>& to, int j, double net, double births,
+                                  const CountVector& by) {
+    const int first = strategycount * pools[at(j)].population;
+    for (int k = 0; k < counts; ++k) {
+        to[at(k)][at(j)] += net * by[at(k)];
+        for (int s = 0; s < strategycount; ++s) to[at(k)][at(first + s)] += births * quarter * by[at(k)];
+    }
+}
+
+// Pool j's own part of the turn: where its chances go, the counts' change it
+// brings and how the counts lean at its new values.
+void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
+    const PoolMoments& from = state.pools[at(j)];
+    Pool& pool = pools[at(j)];
+    std::fill(pool.chance.begin(), pool.chance.end(), 0.0);
+    std::fill(pool.lean.begin(), pool.lean.end(), CountVector{});
+    CountVector bynet{};
+    CountVector bybirths{};
+    double net2 = 0;
+    double netbirths = 0;
+    double births = 0;
+    const int first = strategycount * pool.population;
+    for (Group& g : pool.groups) {
+        g.net = g.births = 0;
+        for (std::size_t v = 0; v < from.chance.size(); ++v) {
+            const double pv = from.chance[v];
+            const CountVector& lean = from.lean[v];
+            // E[chance 1(value v)] and E[(n - mean) chance 1(value v)].
+            const double joint = (g.chance.value + g.chance.curvature) * pv + dot(g.chance.gradient, lean);
+            CountVector withcounts{};
+            for (std::size_t k = 0; k < withcounts.size(); ++k)
+                withcounts[k] = g.chance.value * lean[k] + pv * g.chance.spread[k];
+            const Landing& l = g.landing[v];
+            g.net += pv * l.net;
+            g.births += pv * l.birth;
+            pool.chance[at(l.index)] += joint;
+            CountVector& to = pool.lean[at(l.index)];
+            addscaled(to, withcounts, 1);
+            to[at(j)] += joint * l.net;
+            for (int s = 0; s < strategycount; ++s) to[at(first + s)] += joint * l.birth * quarter;
+            drift[at(j)] += joint * l.net;
+            for (int s = 0; s < strategycount; ++s) drift[at(first + s)] += joint * l.birth * quarter;
+            addscaled(bynet, withcounts, l.net);
+            addscaled(bybirths, withcounts, l.birth);
+            net2 += joint * l.net * l.net;
+            netbirths += joint * l.net * l.birth;
+            births += joint * l.birth;
+        }
+    }
+    jump(spreadterm, j, 1, 0, bynet);
+    jump(spreadterm, j, 0, 1, bybirths);
+    // E[D D^T] for D = net e_j + a mutant of each strategy with chance
+    // quarter per birth: the mutant's square is itself.
+    jumps[at(j)][at(j)] += net2;
+    for (int s = 0; s < strategycount; ++s) {
+        const auto m = at(first + s);
+        jumps[at(j)][m] += netbirths * quarter;
+        jumps[m][at(j)] += netbirths * quarter;
+        jumps[m][m] += births * quarter;
+    }
+}
+
+// Where one encounter brings changes from two pools, or the pass changes a
+// pool no encounter moved: the pools taken as independent of each other.
+void MomentRecursion::Rules::crossterms(const CountMoments& state) {
+    const auto change = [&](int j, const Group& g) {
+        CountVector d{};
+        d[at(j)] = g.net;
+        const int first = strategycount * pools[at(j)].population;
+        for (int s = 0; s < strategycount; ++s) d[at(first + s)] += g.births * quarter;
+        return d;
+    };
+    std::vector<CountVector> brought(encounters.size());
+    for (std::size_t e = 0; e < encounters.size(); ++e) {
+        const double g = chance[e].value;
+        if (!(g > 0)) continue;
+        CountVector all{};
+        for (int j = 0; j < counts; ++j) {
+            const Group& group = pools[at(j)].groups[at(pools[at(j)].groupof[e])];
+            if (group.net == 0 && group.births == 0) continue;
+            const CountVector d = change(j, group);
+            addscaled(all, d, 1);
+            for (int k = 0; k < counts; ++k) addscaled(jumps[at(k)], d, -g * d[at(k)]);
+        }
+        for (int k = 0; k < counts; ++k) addscaled(jumps[at(k)], all, g * all[at(k)]);
+        for (int k = 0; k < counts; ++k) brought[e][at(k)] = g * all[at(k)];
+    }
+    for (int j = 0; j < counts; ++j) {
+        Pool& pool = pools[at(j)];
+        const PoolMoments& from = state.pools[at(j)];
+        for (std::size_t gi = 0; gi < pool.groups.size(); ++gi) {
+            const Group& group = pool.groups[gi];
+            CountVector others{};
+            for (std::size_t e = 0; e < encounters.size(); ++e) {
+                if (at(pool.groupof[e]) == gi) addscaled(others, brought[e], 1);
+            }
+            addscaled(others, change(j, group), -group.chance.value);
+            for (std::size_t v = 0; v < from.chance.size(); ++v) {
+                if (from.chance[v] != 0)
+                    addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v]);
+            }
+        }
+    }
+}
+
+// The new moments from this turn's terms.
+void MomentRecursion::Rules::settle(CountMoments& state) {
+    for (int j = 0; j < counts; ++j) {
+        Pool& pool = pools[at(j)];
+        CountVector sum{};
+        for (const CountVector& lean : pool.lean) addscaled(sum, lean, 1);
+        // E[(n' - mean') 1(value)]: the leans of all values add up to 0.
+        for (std::size_t v = 0; v < pool.lean.size(); ++v) addscaled(pool.lean[v], sum, -pool.chance[v]);
+        std::swap(state.pools[at(j)].chance, pool.chance);
+        std::swap(state.pools[at(j)].lean, pool.lean);
+    }
+    for (int k = 0; k < counts; ++k) {
+        for (int l = 0; l < counts; ++l) {
+            state.covariance[at(k)][at(l)] += spreadterm[at(k)][at(l)] + spreadterm[at(l)][at(k)] +
+                                              jumps[at(k)][at(l)] - drift[at(k)] * drift[at(l)];
+        }
+    }
+    for (int k = 0; k < counts; ++k) {
+        state.mean[at(k)] += drift[at(k)];
+        if (state.mean[at(k)] > 0) continue;
+        state.mean[at(k)] = 0;
+        for (int l = 0; l < countindices; ++l)
+            state.covariance[at(k)][at(l)] = state.covariance[at(l)][at(k)] = 0;
+        for (PoolMoments& pool : state.pools) {
+            for (CountVector& lean : pool.lean) lean[at(k)] = 0;
+        }
+    }
+}
+
+MomentRecursion::MomentRecursion(const SimulationSettings& settings) {
+    validatesettings(settings);
+    rules_ = std::make_unique<Rules>(settings);
+}
+
+MomentRecursion::~MomentRecursion() = default;
+
+void MomentRecursion::advance(CountMoments& state) {
+    Rules& r = *rules_;
+    r.drift = {};
+    r.spreadterm = {};
+    r.jumps = {};
+    r.chances(state);
+    for (int j = 0; j < r.counts; ++j) r.ownpool(state, j);
+    r.crossterms(state);
+    r.settle(state);
+}
+
+CountMoments knownstate(const SimulationSettings& settings, const std::array<std::array<int, 4>, 2>& counts,
+                        const std::array<std::array<int, 4>, 2>& pools) {
+    CountMoments state;
+    state.populations = settings.mode == PopulationMode::OnePopulation ? 1 : 2;
+    for (int p = 0; p < 2; ++p) {
+        for (Strategy s : codeorder) {
+            const int k = strategycount * p + slot(s);
+            PoolMoments& pool = state.pools[at(k)];
+            pool.range = poolrange(s, settings);
+            pool.chance.assign(at(pool.range.size()), 0.0);
+            pool.lean.assign(at(pool.range.size()), CountVector{});
+            if (p >= state.populations) continue;
+            const int value = pools[at(p)][at(slot(s))];
+            const int index = pool.range.index(value);
+            if (index < 0 || index >= pool.range.size() || pool.range.value(index) != value)
+                throw std::invalid_argument("pool value " + std::to_string(value) + " outside its range");
+            pool.chance[at(index)] = 1;
+            state.mean[at(k)] = counts[at(p)][at(slot(s))];
+        }
+    }
+    return state;
+}
+
+CountMoments startmoments(const SimulationSettings& settings) {
+    return knownstate(settings, settings.initialcount, {});
+}
+
+std::optional<double> meanshare(const CountMoments& state, int population, Strategy s) {
+    // E[A / B] = a / b - cov(A, B) / b^2 + a var(B) / b^3 for the strategy's
+    // count A and the total B of the populations asked for.
+    const int firstpop = population < 0 ? 0 : population;
+    const int lastpop = population < 0 ? state.populations - 1 : population;
+    const auto inside = [&](int k) { return k / strategycount >= firstpop && k / strategycount <= lastpop; };
+    double a = 0;
+    double b = 0;
+    double withall = 0;
+    double spreadall = 0;
+    for (int k = 0; k < countindices; ++k) {
+        if (!inside(k)) continue;
+        b += state.mean[at(k)];
+        const bool own = k % strategycount == slot(s);
+        if (own) a += state.mean[at(k)];
+        for (int l = 0; l < countindices; ++l) {
+            if (!inside(l)) continue;
+            spreadall += state.covariance[at(k)][at(l)];
+            if (own) withall += state.covariance[at(k)][at(l)];
+        }
+    }
+    if (!(b > 0)) return std::nullopt;
+    return a / b - withall / (b * b) + a * spreadall / (b * b * b);
+}
+
+std::optional<double> meaninverse(const CountMoments& state, int population) {
+    const double b = total(state, population);
+    if (!(b > 0)) return std::nullopt;
+    double spreadall = 0;
+    for (int s = 0; s < strategycount; ++s) {
+        for (int t = 0; t < strategycount; ++t)
+            spreadall +=
+                state.covariance[at(strategycount * population + s)][at(strategycount * population + t)];
+    }
+    return 1 / b + spreadall / (b * b * b);
+}
+
+}  // namespace tussle
