@@ -173,15 +173,12 @@ ExpectedPath expectedpath(const SimulationSettings& settings) {
         ExpectedCounts n{};
         std::array<Shares, 3> x{};
         for (std::size_t p = 0; p < 2; ++p) {
-            for (Strategy s : codeorder) {
-                const auto i = static_cast<std::size_t>(slot(s));
-                n[p][i] = m.mean[strategycount * p + i];
-                x[p][i] = static_cast<int>(p) < m.populations
-                              ? meanshare(m, static_cast<int>(p), s).value_or(none)
-                              : none;
-                if (p == 0) x[2][i] = meanshare(m, -1, s).value_or(none);
-            }
+            for (std::size_t i = 0; i < strategycount; ++i) n[p][i] = m.mean[strategycount * p + i];
         }
+        const Shares nothing{none, none, none, none};
+        x[0] = meanshares(m, 0).value_or(nothing);
+        x[1] = m.populations == 2 ? meanshares(m, 1).value_or(nothing) : nothing;
+        x[2] = meanshares(m, -1).value_or(nothing);
         return std::pair{n, x};
     };
     ExpectedPath path;

@@ -40,6 +40,10 @@ void accumulate(Expansion& to, const Expansion& e) {
     addscaled(to.spread, e.spread, 1);
 }
 
+bool iszero(const Expansion& e) {
+    return e.value == 0 && e.curvature == 0 && e.gradient == CountVector{} && e.spread == CountVector{};
+}
+
 // The product of two shares, such as the chance of one encounter.
 Expansion product(const Expansion& a, const Expansion& b) {
     Expansion out;
@@ -146,6 +150,8 @@ struct MomentRecursion::Rules {
         std::vector<int> groupof;  // per encounter
         std::vector<double> chance;
         std::vector<CountVector> lean;
+        std::vector<std::size_t> support;  // the values the pool may hold this turn
+        std::vector<char> reached;         // per value: the pool may hold it after the turn
     };
 
     SimulationSettings settings;
@@ -154,7 +160,13 @@ struct MomentRecursion::Rules {
     double quarter = 0;  // the chance per birth of a mutant of each strategy
     std::vector<Encounter> encounters;
     std::array<Pool, countindices> pools;
-    std::vector<Expansion> chance;  // per encounter, this turn
+    std::vector<Expansion> chance;     // per encounter, this turn
+    std::vector<CountVector> brought;  // per encounter, this turn: the counts' change it brings
+    // The counts runs may have this turn: those with members in some run, and
+    // every count where mutants appear. The others stay 0, their pools as they are.
+    std::array<int, countindices> active{};
+    int actives = 0;
+    std::vector<char> live;  // per encounter: both contestants may have members
     // This turn's E[D], E[(n - mean) D^T] and E[D D^T] for the change D of the counts.
     CountVector drift{};
     std::array<CountVector, countindices> spreadterm{};
@@ -175,7 +187,9 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
       counts(strategycount * populations),
       quarter(static_cast<double>(mutationchance(s)) / strategycount),
       encounters(tussle::encounters(s.mode)),
-      chance(encounters.size()) {
+      chance(encounters.size()),
+      brought(encounters.size()),
+      live(encounters.size()) {
     for (int j = 0; j < counts; ++j) {
         Pool& pool = pools[at(j)];
         const Strategy strategy = codeorder[at(j % strategycount)];
@@ -193,6 +207,8 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
         }
         pool.chance.resize(at(range.size()));
         pool.lean.resize(at(range.size()));
+        pool.reached.resize(at(range.size()));
+        pool.support.reserve(at(range.size()));
     }
 }
 
@@ -201,17 +217,24 @@ void MomentRecursion::Rules::chances(const CountMoments& state) {
     std::array<Expansion, countindices> x{};
     bool drawable = true;
     for (int p = 0; p < populations; ++p) drawable = drawable && total(state, p) > 0;
-    for (int k = 0; k < counts && drawable; ++k) x[at(k)] = share(state, k);
-    for (std::size_t e = 0; e + 1 < encounters.size(); ++e) {
-        chance[e] = drawable ? product(x[at(encounters[e].row)], x[at(encounters[e].column)]) : Expansion{};
+    std::array<bool, countindices> has{};
+    for (int i = 0; i < actives; ++i) {
+        has[at(active[at(i)])] = true;
+        if (drawable) x[at(active[at(i)])] = share(state, active[at(i)]);
     }
+    for (std::size_t e = 0; e + 1 < encounters.size(); ++e) {
+        live[e] = drawable && has[at(encounters[e].row)] && has[at(encounters[e].column)];
+        chance[e] = live[e] ? product(x[at(encounters[e].row)], x[at(encounters[e].column)]) : Expansion{};
+    }
+    live.back() = !drawable;
     chance.back() = Expansion{};
     chance.back().value = drawable ? 0.0 : 1.0;
-    for (int j = 0; j < counts; ++j) {
-        Pool& pool = pools[at(j)];
+    for (int i = 0; i < actives; ++i) {
+        Pool& pool = pools[at(active[at(i)])];
         for (Group& g : pool.groups) g.chance = Expansion{};
-        for (std::size_t e = 0; e < encounters.size(); ++e)
-            accumulate(pool.groups[at(pool.groupof[e])].chance, chance[e]);
+        for (std::size_t e = 0; e < encounters.size(); ++e) {
+            if (live[e]) accumulate(pool.groups[at(pool.groupof[e])].chance, chance[e]);
+        }
     }
 }
 
@@ -233,15 +256,22 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
     Pool& pool = pools[at(j)];
     std::fill(pool.chance.begin(), pool.chance.end(), 0.0);
     std::fill(pool.lean.begin(), pool.lean.end(), CountVector{});
+    std::fill(pool.reached.begin(), pool.reached.end(), 0);
+    pool.support.clear();
+    for (std::size_t v = 0; v < from.chance.size(); ++v) {
+        if (from.chance[v] != 0 || from.lean[v] != CountVector{}) pool.support.push_back(v);
+    }
     CountVector bynet{};
     CountVector bybirths{};
+    double net = 0;
     double net2 = 0;
     double netbirths = 0;
     double births = 0;
     const int first = strategycount * pool.population;
     for (Group& g : pool.groups) {
         g.net = g.births = 0;
-        for (std::size_t v = 0; v < from.chance.size(); ++v) {
+        if (iszero(g.chance)) continue;  // strategies no run has
+        for (const std::size_t v : pool.support) {
             const double pv = from.chance[v];
             const CountVector& lean = from.lean[v];
             // E[chance 1(value v)] and E[(n - mean) chance 1(value v)].
@@ -250,22 +280,25 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
             for (std::size_t k = 0; k < withcounts.size(); ++k)
                 withcounts[k] = g.chance.value * lean[k] + pv * g.chance.spread[k];
             const Landing& l = g.landing[v];
-            g.net += pv * l.net;
-            g.births += pv * l.birth;
             pool.chance[at(l.index)] += joint;
+            pool.reached[at(l.index)] = 1;
             CountVector& to = pool.lean[at(l.index)];
             addscaled(to, withcounts, 1);
+            if (l.net == 0 && l.birth == 0) continue;  // most landings change no count
+            g.net += pv * l.net;
+            g.births += pv * l.birth;
             to[at(j)] += joint * l.net;
             for (int s = 0; s < strategycount; ++s) to[at(first + s)] += joint * l.birth * quarter;
-            drift[at(j)] += joint * l.net;
-            for (int s = 0; s < strategycount; ++s) drift[at(first + s)] += joint * l.birth * quarter;
             addscaled(bynet, withcounts, l.net);
             addscaled(bybirths, withcounts, l.birth);
+            net += joint * l.net;
             net2 += joint * l.net * l.net;
             netbirths += joint * l.net * l.birth;
             births += joint * l.birth;
         }
     }
+    drift[at(j)] += net;
+    for (int s = 0; s < strategycount; ++s) drift[at(first + s)] += births * quarter;
     jump(spreadterm, j, 1, 0, bynet);
     jump(spreadterm, j, 0, 1, bybirths);
     // E[D D^T] for D = net e_j + a mutant of each strategy with chance
@@ -289,12 +322,13 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
         for (int s = 0; s < strategycount; ++s) d[at(first + s)] += g.births * quarter;
         return d;
     };
-    std::vector<CountVector> brought(encounters.size());
     for (std::size_t e = 0; e < encounters.size(); ++e) {
+        brought[e] = CountVector{};
         const double g = chance[e].value;
-        if (!(g > 0)) continue;
+        if (!live[e] || !(g > 0)) continue;
         CountVector all{};
-        for (int j = 0; j < counts; ++j) {
+        for (int i = 0; i < actives; ++i) {
+            const int j = active[at(i)];
             const Group& group = pools[at(j)].groups[at(pools[at(j)].groupof[e])];
             if (group.net == 0 && group.births == 0) continue;
             const CountVector d = change(j, group);
@@ -304,19 +338,21 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
         for (int k = 0; k < counts; ++k) addscaled(jumps[at(k)], all, g * all[at(k)]);
         for (int k = 0; k < counts; ++k) brought[e][at(k)] = g * all[at(k)];
     }
-    for (int j = 0; j < counts; ++j) {
+    for (int i = 0; i < actives; ++i) {
+        const int j = active[at(i)];
         Pool& pool = pools[at(j)];
         const PoolMoments& from = state.pools[at(j)];
         for (std::size_t gi = 0; gi < pool.groups.size(); ++gi) {
             const Group& group = pool.groups[gi];
             CountVector others{};
             for (std::size_t e = 0; e < encounters.size(); ++e) {
-                if (at(pool.groupof[e]) == gi) addscaled(others, brought[e], 1);
+                if (live[e] && at(pool.groupof[e]) == gi) addscaled(others, brought[e], 1);
             }
             addscaled(others, change(j, group), -group.chance.value);
-            for (std::size_t v = 0; v < from.chance.size(); ++v) {
-                if (from.chance[v] != 0)
-                    addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v]);
+            for (const std::size_t v : pool.support) {
+                if (from.chance[v] == 0) continue;
+                addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v]);
+                pool.reached[at(group.landing[v].index)] = 1;
             }
         }
     }
@@ -324,12 +360,17 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
 
 // The new moments from this turn's terms.
 void MomentRecursion::Rules::settle(CountMoments& state) {
-    for (int j = 0; j < counts; ++j) {
+    for (int i = 0; i < actives; ++i) {
+        const int j = active[at(i)];
         Pool& pool = pools[at(j)];
         CountVector sum{};
-        for (const CountVector& lean : pool.lean) addscaled(sum, lean, 1);
+        for (std::size_t v = 0; v < pool.lean.size(); ++v) {
+            if (pool.reached[v]) addscaled(sum, pool.lean[v], 1);
+        }
         // E[(n' - mean') 1(value)]: the leans of all values add up to 0.
-        for (std::size_t v = 0; v < pool.lean.size(); ++v) addscaled(pool.lean[v], sum, -pool.chance[v]);
+        for (std::size_t v = 0; v < pool.lean.size(); ++v) {
+            if (pool.reached[v]) addscaled(pool.lean[v], sum, -pool.chance[v]);
+        }
         std::swap(state.pools[at(j)].chance, pool.chance);
         std::swap(state.pools[at(j)].lean, pool.lean);
     }
@@ -339,7 +380,8 @@ void MomentRecursion::Rules::settle(CountMoments& state) {
                                               jumps[at(k)][at(l)] - drift[at(k)] * drift[at(l)];
         }
     }
-    for (int k = 0; k < counts; ++k) {
+    for (int i = 0; i < actives; ++i) {
+        const int k = active[at(i)];
         state.mean[at(k)] += drift[at(k)];
         if (state.mean[at(k)] > 0) continue;
         state.mean[at(k)] = 0;
@@ -363,8 +405,13 @@ void MomentRecursion::advance(CountMoments& state) {
     r.drift = {};
     r.spreadterm = {};
     r.jumps = {};
+    r.actives = 0;
+    for (int k = 0; k < r.counts; ++k) {
+        if (r.quarter > 0 || state.mean[static_cast<std::size_t>(k)] > 0)
+            r.active[static_cast<std::size_t>(r.actives++)] = k;
+    }
     r.chances(state);
-    for (int j = 0; j < r.counts; ++j) r.ownpool(state, j);
+    for (int i = 0; i < r.actives; ++i) r.ownpool(state, r.active[static_cast<std::size_t>(i)]);
     r.crossterms(state);
     r.settle(state);
 }
@@ -396,29 +443,29 @@ CountMoments startmoments(const SimulationSettings& settings) {
     return knownstate(settings, settings.initialcount, {});
 }
 
-std::optional<double> meanshare(const CountMoments& state, int population, Strategy s) {
-    // E[A / B] = a / b - cov(A, B) / b^2 + a var(B) / b^3 for the strategy's
-    // count A and the total B of the populations asked for.
+std::optional<Shares> meanshares(const CountMoments& state, int population) {
+    // E[A / B] = a / b - cov(A, B) / b^2 + a var(B) / b^3 for each
+    // strategy's count A and the total B of the populations asked for.
     const int firstpop = population < 0 ? 0 : population;
     const int lastpop = population < 0 ? state.populations - 1 : population;
-    const auto inside = [&](int k) { return k / strategycount >= firstpop && k / strategycount <= lastpop; };
-    double a = 0;
+    Shares a{};
+    Shares withall{};
     double b = 0;
-    double withall = 0;
     double spreadall = 0;
-    for (int k = 0; k < countindices; ++k) {
-        if (!inside(k)) continue;
+    for (int k = strategycount * firstpop; k < strategycount * (lastpop + 1); ++k) {
+        const auto s = static_cast<std::size_t>(k % strategycount);
         b += state.mean[at(k)];
-        const bool own = k % strategycount == slot(s);
-        if (own) a += state.mean[at(k)];
-        for (int l = 0; l < countindices; ++l) {
-            if (!inside(l)) continue;
+        a[s] += state.mean[at(k)];
+        for (int l = strategycount * firstpop; l < strategycount * (lastpop + 1); ++l) {
             spreadall += state.covariance[at(k)][at(l)];
-            if (own) withall += state.covariance[at(k)][at(l)];
+            withall[s] += state.covariance[at(k)][at(l)];
         }
     }
     if (!(b > 0)) return std::nullopt;
-    return a / b - withall / (b * b) + a * spreadall / (b * b * b);
+    Shares out{};
+    for (std::size_t s = 0; s < out.size(); ++s)
+        out[s] = a[s] / b - withall[s] / (b * b) + a[s] * spreadall / (b * b * b);
+    return out;
 }
 
 std::optional<double> meaninverse(const CountMoments& state, int population) {

@@ -70,9 +70,9 @@ private:
     std::unique_ptr<Rules> rules_;
 };
 
-// The mean over runs of a strategy's share, to second order: of population 0
-// or 1, or of both together (-1). Empty where the mean total is 0.
-std::optional<double> meanshare(const CountMoments& state, int population, Strategy s);
+// The mean over runs of each strategy's share, to second order: in
+// population 0 or 1, or in both together (-1). Empty where the mean total is 0.
+std::optional<Shares> meanshares(const CountMoments& state, int population);
 
 // The mean over runs of 1 / a population's total (0 or 1), to second order.
 // Empty where the mean total is 0.

@@ -194,7 +194,8 @@ TEST_P(MomentsAsRunsSpread, StayNearTheExactDistribution) {
             const double want = exactshare(exact, p, s);
             const auto firstshare =
                 p < 0 ? expectedshare(first, c.turns, s) : expectedshare(first, c.turns, p + 1, s);
-            EXPECT_LE(std::abs(*meanshare(m, p, s) - want), 0.1 * std::abs(*firstshare - want))
+            EXPECT_LE(std::abs((*meanshares(m, p))[static_cast<std::size_t>(slot(s))] - want),
+                      0.1 * std::abs(*firstshare - want))
                 << strategyname(s) << " in population " << p;
         }
     }
