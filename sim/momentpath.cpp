@@ -1,6 +1,7 @@
 #include "sim/momentpath.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -13,13 +14,17 @@ namespace {
 
 constexpr auto at(int i) { return static_cast<std::size_t>(i); }
 
-void addscaled(CountVector& to, const CountVector& v, double f) {
-    for (std::size_t k = 0; k < to.size(); ++k) to[k] += f * v[k];
+// The count indices a turn works on: those runs may have. The others are 0
+// in every run, so every vector and matrix of the turn is 0 there.
+using Active = std::span<const int>;
+
+void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+    for (const int k : on) to[at(k)] += f * v[at(k)];
 }
 
-double dot(const CountVector& a, const CountVector& b) {
+double dot(const CountVector& a, const CountVector& b, Active on) {
     double s = 0;
-    for (std::size_t k = 0; k < a.size(); ++k) s += a[k] * b[k];
+    for (const int k : on) s += a[at(k)] * b[at(k)];
     return s;
 }
 
@@ -33,11 +38,11 @@ struct Expansion {
     CountVector spread{};
 };
 
-void accumulate(Expansion& to, const Expansion& e) {
+void accumulate(Expansion& to, const Expansion& e, Active on) {
     to.value += e.value;
     to.curvature += e.curvature;
-    addscaled(to.gradient, e.gradient, 1);
-    addscaled(to.spread, e.spread, 1);
+    addscaled(to.gradient, e.gradient, 1, on);
+    addscaled(to.spread, e.spread, 1, on);
 }
 
 bool iszero(const Expansion& e) {
@@ -45,13 +50,13 @@ bool iszero(const Expansion& e) {
 }
 
 // The product of two shares, such as the chance of one encounter.
-Expansion product(const Expansion& a, const Expansion& b) {
+Expansion product(const Expansion& a, const Expansion& b, Active on) {
     Expansion out;
     out.value = a.value * b.value;
-    out.curvature = b.value * a.curvature + a.value * b.curvature + dot(a.gradient, b.spread);
-    for (std::size_t k = 0; k < out.gradient.size(); ++k) {
-        out.gradient[k] = b.value * a.gradient[k] + a.value * b.gradient[k];
-        out.spread[k] = b.value * a.spread[k] + a.value * b.spread[k];
+    out.curvature = b.value * a.curvature + a.value * b.curvature + dot(a.gradient, b.spread, on);
+    for (const int k : on) {
+        out.gradient[at(k)] = b.value * a.gradient[at(k)] + a.value * b.gradient[at(k)];
+        out.spread[at(k)] = b.value * a.spread[at(k)] + a.value * b.spread[at(k)];
     }
     return out;
 }
@@ -64,7 +69,7 @@ double total(const CountMoments& state, int population) {
 
 // Share k of its population, n_k / N: its Hessian has the entries
 // (2 x_k - [i = k] - [j = k]) / N^2 within the population.
-Expansion share(const CountMoments& state, int k) {
+Expansion share(const CountMoments& state, int k, Active on) {
     const int p = k / strategycount;
     const double all = total(state, p);
     Expansion out;
@@ -83,8 +88,7 @@ Expansion share(const CountMoments& state, int k) {
             spreadall += state.covariance[at(i)][at(strategycount * p + t)];
     }
     out.curvature = (out.value * spreadall - withall) / (all * all);
-    for (std::size_t i = 0; i < out.spread.size(); ++i)
-        out.spread[i] = dot(state.covariance[i], out.gradient);
+    for (const int i : on) out.spread[at(i)] = dot(state.covariance[at(i)], out.gradient, on);
     return out;
 }
 
@@ -152,6 +156,7 @@ struct MomentRecursion::Rules {
         std::vector<CountVector> lean;
         std::vector<std::size_t> support;  // the values the pool may hold this turn
         std::vector<char> reached;         // per value: the pool may hold it after the turn
+        std::vector<CountVector> others;   // per group: the change other pools bring
     };
 
     SimulationSettings settings;
@@ -166,6 +171,7 @@ struct MomentRecursion::Rules {
     // every count where mutants appear. The others stay 0, their pools as they are.
     std::array<int, countindices> active{};
     int actives = 0;
+    Active on() const { return {active.data(), at(actives)}; }
     std::vector<char> live;  // per encounter: both contestants may have members
     // This turn's E[D], E[(n - mean) D^T] and E[D D^T] for the change D of the counts.
     CountVector drift{};
@@ -209,6 +215,7 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
         pool.lean.resize(at(range.size()));
         pool.reached.resize(at(range.size()));
         pool.support.reserve(at(range.size()));
+        pool.others.resize(pool.groups.size());
     }
 }
 
@@ -220,11 +227,12 @@ void MomentRecursion::Rules::chances(const CountMoments& state) {
     std::array<bool, countindices> has{};
     for (int i = 0; i < actives; ++i) {
         has[at(active[at(i)])] = true;
-        if (drawable) x[at(active[at(i)])] = share(state, active[at(i)]);
+        if (drawable) x[at(active[at(i)])] = share(state, active[at(i)], on());
     }
     for (std::size_t e = 0; e + 1 < encounters.size(); ++e) {
         live[e] = drawable && has[at(encounters[e].row)] && has[at(encounters[e].column)];
-        chance[e] = live[e] ? product(x[at(encounters[e].row)], x[at(encounters[e].column)]) : Expansion{};
+        chance[e] =
+            live[e] ? product(x[at(encounters[e].row)], x[at(encounters[e].column)], on()) : Expansion{};
     }
     live.back() = !drawable;
     chance.back() = Expansion{};
@@ -233,7 +241,7 @@ void MomentRecursion::Rules::chances(const CountMoments& state) {
         Pool& pool = pools[at(active[at(i)])];
         for (Group& g : pool.groups) g.chance = Expansion{};
         for (std::size_t e = 0; e < encounters.size(); ++e) {
-            if (live[e]) accumulate(pool.groups[at(pool.groupof[e])].chance, chance[e]);
+            if (live[e]) accumulate(pool.groups[at(pool.groupof[e])].chance, chance[e], on());
         }
     }
 }
@@ -243,7 +251,7 @@ void MomentRecursion::Rules::chances(const CountMoments& state) {
 void MomentRecursion::Rules::jump(std::array<CountVector, countindices>& to, int j, double net, double births,
                                   const CountVector& by) {
     const int first = strategycount * pools[at(j)].population;
-    for (int k = 0; k < counts; ++k) {
+    for (const int k : on()) {
         to[at(k)][at(j)] += net * by[at(k)];
         for (int s = 0; s < strategycount; ++s) to[at(k)][at(first + s)] += births * quarter * by[at(k)];
     }
@@ -275,22 +283,23 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
             const double pv = from.chance[v];
             const CountVector& lean = from.lean[v];
             // E[chance 1(value v)] and E[(n - mean) chance 1(value v)].
-            const double joint = (g.chance.value + g.chance.curvature) * pv + dot(g.chance.gradient, lean);
+            const double joint =
+                (g.chance.value + g.chance.curvature) * pv + dot(g.chance.gradient, lean, on());
             CountVector withcounts{};
-            for (std::size_t k = 0; k < withcounts.size(); ++k)
-                withcounts[k] = g.chance.value * lean[k] + pv * g.chance.spread[k];
+            for (const int k : on())
+                withcounts[at(k)] = g.chance.value * lean[at(k)] + pv * g.chance.spread[at(k)];
             const Landing& l = g.landing[v];
             pool.chance[at(l.index)] += joint;
             pool.reached[at(l.index)] = 1;
             CountVector& to = pool.lean[at(l.index)];
-            addscaled(to, withcounts, 1);
+            addscaled(to, withcounts, 1, on());
             if (l.net == 0 && l.birth == 0) continue;  // most landings change no count
             g.net += pv * l.net;
             g.births += pv * l.birth;
             to[at(j)] += joint * l.net;
             for (int s = 0; s < strategycount; ++s) to[at(first + s)] += joint * l.birth * quarter;
-            addscaled(bynet, withcounts, l.net);
-            addscaled(bybirths, withcounts, l.birth);
+            addscaled(bynet, withcounts, l.net, on());
+            addscaled(bybirths, withcounts, l.birth, on());
             net += joint * l.net;
             net2 += joint * l.net * l.net;
             netbirths += joint * l.net * l.birth;
@@ -332,26 +341,28 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
             const Group& group = pools[at(j)].groups[at(pools[at(j)].groupof[e])];
             if (group.net == 0 && group.births == 0) continue;
             const CountVector d = change(j, group);
-            addscaled(all, d, 1);
-            for (int k = 0; k < counts; ++k) addscaled(jumps[at(k)], d, -g * d[at(k)]);
+            addscaled(all, d, 1, on());
+            for (const int k : on()) addscaled(jumps[at(k)], d, -g * d[at(k)], on());
         }
-        for (int k = 0; k < counts; ++k) addscaled(jumps[at(k)], all, g * all[at(k)]);
-        for (int k = 0; k < counts; ++k) brought[e][at(k)] = g * all[at(k)];
+        for (const int k : on()) addscaled(jumps[at(k)], all, g * all[at(k)], on());
+        for (const int k : on()) brought[e][at(k)] = g * all[at(k)];
     }
     for (int i = 0; i < actives; ++i) {
         const int j = active[at(i)];
         Pool& pool = pools[at(j)];
         const PoolMoments& from = state.pools[at(j)];
+        std::fill(pool.others.begin(), pool.others.end(), CountVector{});
+        for (std::size_t e = 0; e < encounters.size(); ++e) {
+            if (live[e]) addscaled(pool.others[at(pool.groupof[e])], brought[e], 1, on());
+        }
         for (std::size_t gi = 0; gi < pool.groups.size(); ++gi) {
             const Group& group = pool.groups[gi];
-            CountVector others{};
-            for (std::size_t e = 0; e < encounters.size(); ++e) {
-                if (live[e] && at(pool.groupof[e]) == gi) addscaled(others, brought[e], 1);
-            }
-            addscaled(others, change(j, group), -group.chance.value);
+            CountVector& others = pool.others[gi];
+            addscaled(others, change(j, group), -group.chance.value, on());
+            if (others == CountVector{}) continue;
             for (const std::size_t v : pool.support) {
                 if (from.chance[v] == 0) continue;
-                addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v]);
+                addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v], on());
                 pool.reached[at(group.landing[v].index)] = 1;
             }
         }
@@ -365,17 +376,17 @@ void MomentRecursion::Rules::settle(CountMoments& state) {
         Pool& pool = pools[at(j)];
         CountVector sum{};
         for (std::size_t v = 0; v < pool.lean.size(); ++v) {
-            if (pool.reached[v]) addscaled(sum, pool.lean[v], 1);
+            if (pool.reached[v]) addscaled(sum, pool.lean[v], 1, on());
         }
         // E[(n' - mean') 1(value)]: the leans of all values add up to 0.
         for (std::size_t v = 0; v < pool.lean.size(); ++v) {
-            if (pool.reached[v]) addscaled(pool.lean[v], sum, -pool.chance[v]);
+            if (pool.reached[v]) addscaled(pool.lean[v], sum, -pool.chance[v], on());
         }
         std::swap(state.pools[at(j)].chance, pool.chance);
         std::swap(state.pools[at(j)].lean, pool.lean);
     }
-    for (int k = 0; k < counts; ++k) {
-        for (int l = 0; l < counts; ++l) {
+    for (const int k : on()) {
+        for (const int l : on()) {
             state.covariance[at(k)][at(l)] += spreadterm[at(k)][at(l)] + spreadterm[at(l)][at(k)] +
                                               jumps[at(k)][at(l)] - drift[at(k)] * drift[at(l)];
         }
