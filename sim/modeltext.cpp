@@ -137,7 +137,9 @@ std::string expectedsharesline(const SimulationSettings& settings, const Expecte
     if (both) out += ", over both populations";
     const ExpectedCounts& n = path.counts.back();
     if (!expectedshare(path, last, Strategy::Hawk)) return out + ": none, since no members are expected.";
-    out += ":";
+    out += both ? " (a deterministic approximation of the mean of many runs, which the mean of runs that "
+                  "drift apart leaves):"
+                : " (a deterministic approximation of the mean of many runs):";
     bool first = true;
     for (Strategy s : strategiesinplay(settings)) {
         out += first ? " " : ", ";
@@ -146,6 +148,22 @@ std::string expectedsharesline(const SimulationSettings& settings, const Expecte
     }
     out += "; expected members " + memberstext(sum(n[0]));
     if (both) out += " and " + memberstext(sum(n[1]));
+    return out;
+}
+
+std::string expectednote(bool twopopulations) {
+    std::string out =
+        "# expected: this model's prediction of each mean, a deterministic approximation that carries the "
+        "spread between runs through the turns; against 100,000 runs of 3000 turns it lay inside their 95% "
+        "interval at the defaults, at reproduction 90, at death -200 and with Bullies, but it leaves the "
+        "mean "
+        "where runs lose a strategy at different turns.\n";
+    if (twopopulations) {
+        out +=
+            "# In two populations the runs drift apart from their even mix, and the mean of runs that drift "
+            "apart leaves the expected path, the more the longer they run: at turn 3000 of the defaults by "
+            "0.002 in the Hawk share over both populations and 0.023 in each population's.\n";
+    }
     return out;
 }
 
