@@ -156,13 +156,13 @@ std::string expectednote(bool twopopulations) {
         "# expected: this model's prediction of each mean, a deterministic approximation that carries the "
         "spread between runs through the turns; against 100,000 runs of 3000 turns it lay inside their 95% "
         "interval at the defaults, at reproduction 90, at death -200 and with Bullies, but it leaves the "
-        "mean "
-        "where runs lose a strategy at different turns.\n";
+        "mean where runs lose a strategy at different turns.\n";
     if (twopopulations) {
         out +=
             "# In two populations the runs drift apart from their even mix, and the mean of runs that drift "
-            "apart leaves the expected path, the more the longer they run: at turn 3000 of the defaults by "
-            "0.002 in the Hawk share over both populations and 0.023 in each population's.\n";
+            "apart leaves the expected path, the more the longer they run: at turn 3000 of the defaults each "
+            "population's expected Hawk share lay inside its interval, but the share over both populations "
+            "0.002 above the mean, 18 times the interval's half-width.\n";
     }
     return out;
 }
