@@ -45,10 +45,6 @@ void accumulate(Expansion& to, const Expansion& e, Active on) {
     addscaled(to.spread, e.spread, 1, on);
 }
 
-bool iszero(const Expansion& e) {
-    return e.value == 0 && e.curvature == 0 && e.gradient == CountVector{} && e.spread == CountVector{};
-}
-
 // The product of two shares, such as the chance of one encounter.
 Expansion product(const Expansion& a, const Expansion& b, Active on) {
     Expansion out;
@@ -144,6 +140,7 @@ struct MomentRecursion::Rules {
         int change = 0;
         std::vector<Landing> landing;
         Expansion chance;
+        bool used = false;  // some encounter of the group may happen this turn
         // Over the pool's chances, without the spread: births less deaths and births.
         double net = 0;
         double births = 0;
@@ -154,9 +151,9 @@ struct MomentRecursion::Rules {
         std::vector<int> groupof;  // per encounter
         std::vector<double> chance;
         std::vector<CountVector> lean;
-        std::vector<std::size_t> support;  // the values the pool may hold this turn
-        std::vector<char> reached;         // per value: the pool may hold it after the turn
-        std::vector<CountVector> others;   // per group: the change other pools bring
+        std::vector<char> reached;        // per value: the pool may hold it after the turn
+        std::vector<std::size_t> landed;  // the values reached
+        std::vector<CountVector> others;  // per group: the change other pools bring
     };
 
     SimulationSettings settings;
@@ -185,6 +182,11 @@ struct MomentRecursion::Rules {
     void jump(std::array<CountVector, countindices>& to, int j, double net, double births,
               const CountVector& by);
     void settle(CountMoments& state);
+    static void reach(Pool& pool, int index) {
+        if (pool.reached[at(index)]) return;
+        pool.reached[at(index)] = 1;
+        pool.landed.push_back(at(index));
+    }
 };
 
 MomentRecursion::Rules::Rules(const SimulationSettings& s)
@@ -214,7 +216,7 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
         pool.chance.resize(at(range.size()));
         pool.lean.resize(at(range.size()));
         pool.reached.resize(at(range.size()));
-        pool.support.reserve(at(range.size()));
+        pool.landed.reserve(at(range.size()));
         pool.others.resize(pool.groups.size());
     }
 }
@@ -231,17 +233,22 @@ void MomentRecursion::Rules::chances(const CountMoments& state) {
     }
     for (std::size_t e = 0; e + 1 < encounters.size(); ++e) {
         live[e] = drawable && has[at(encounters[e].row)] && has[at(encounters[e].column)];
-        chance[e] =
-            live[e] ? product(x[at(encounters[e].row)], x[at(encounters[e].column)], on()) : Expansion{};
+        if (live[e]) chance[e] = product(x[at(encounters[e].row)], x[at(encounters[e].column)], on());
     }
     live.back() = !drawable;
     chance.back() = Expansion{};
     chance.back().value = drawable ? 0.0 : 1.0;
     for (int i = 0; i < actives; ++i) {
         Pool& pool = pools[at(active[at(i)])];
-        for (Group& g : pool.groups) g.chance = Expansion{};
+        for (Group& g : pool.groups) {
+            if (g.used) g.chance = Expansion{};
+            g.used = false;
+        }
         for (std::size_t e = 0; e < encounters.size(); ++e) {
-            if (live[e]) accumulate(pool.groups[at(pool.groupof[e])].chance, chance[e], on());
+            if (!live[e]) continue;
+            Group& g = pool.groups[at(pool.groupof[e])];
+            accumulate(g.chance, chance[e], on());
+            g.used = true;
         }
     }
 }
@@ -262,13 +269,6 @@ void MomentRecursion::Rules::jump(std::array<CountVector, countindices>& to, int
 void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
     const PoolMoments& from = state.pools[at(j)];
     Pool& pool = pools[at(j)];
-    std::fill(pool.chance.begin(), pool.chance.end(), 0.0);
-    std::fill(pool.lean.begin(), pool.lean.end(), CountVector{});
-    std::fill(pool.reached.begin(), pool.reached.end(), 0);
-    pool.support.clear();
-    for (std::size_t v = 0; v < from.chance.size(); ++v) {
-        if (from.chance[v] != 0 || from.lean[v] != CountVector{}) pool.support.push_back(v);
-    }
     CountVector bynet{};
     CountVector bybirths{};
     double net = 0;
@@ -278,8 +278,8 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
     const int first = strategycount * pool.population;
     for (Group& g : pool.groups) {
         g.net = g.births = 0;
-        if (iszero(g.chance)) continue;  // strategies no run has
-        for (const std::size_t v : pool.support) {
+        if (!g.used) continue;  // strategies no run has
+        for (const std::size_t v : from.support) {
             const double pv = from.chance[v];
             const CountVector& lean = from.lean[v];
             // E[chance 1(value v)] and E[(n - mean) chance 1(value v)].
@@ -290,7 +290,7 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
                 withcounts[at(k)] = g.chance.value * lean[at(k)] + pv * g.chance.spread[at(k)];
             const Landing& l = g.landing[v];
             pool.chance[at(l.index)] += joint;
-            pool.reached[at(l.index)] = 1;
+            reach(pool, l.index);
             CountVector& to = pool.lean[at(l.index)];
             addscaled(to, withcounts, 1, on());
             if (l.net == 0 && l.birth == 0) continue;  // most landings change no count
@@ -360,10 +360,10 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
             CountVector& others = pool.others[gi];
             addscaled(others, change(j, group), -group.chance.value, on());
             if (others == CountVector{}) continue;
-            for (const std::size_t v : pool.support) {
+            for (const std::size_t v : from.support) {
                 if (from.chance[v] == 0) continue;
                 addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v], on());
-                pool.reached[at(group.landing[v].index)] = 1;
+                reach(pool, group.landing[v].index);
             }
         }
     }
@@ -375,15 +375,20 @@ void MomentRecursion::Rules::settle(CountMoments& state) {
         const int j = active[at(i)];
         Pool& pool = pools[at(j)];
         CountVector sum{};
-        for (std::size_t v = 0; v < pool.lean.size(); ++v) {
-            if (pool.reached[v]) addscaled(sum, pool.lean[v], 1, on());
-        }
+        for (const std::size_t v : pool.landed) addscaled(sum, pool.lean[v], 1, on());
         // E[(n' - mean') 1(value)]: the leans of all values add up to 0.
-        for (std::size_t v = 0; v < pool.lean.size(); ++v) {
-            if (pool.reached[v]) addscaled(pool.lean[v], sum, -pool.chance[v], on());
+        for (const std::size_t v : pool.landed) addscaled(pool.lean[v], sum, -pool.chance[v], on());
+        PoolMoments& to = state.pools[at(j)];
+        std::swap(to.chance, pool.chance);
+        std::swap(to.lean, pool.lean);
+        // The old values, now the next turn's to fill, back to 0.
+        for (const std::size_t v : to.support) {
+            pool.chance[v] = 0;
+            pool.lean[v] = CountVector{};
         }
-        std::swap(state.pools[at(j)].chance, pool.chance);
-        std::swap(state.pools[at(j)].lean, pool.lean);
+        for (const std::size_t v : pool.landed) pool.reached[v] = 0;
+        std::swap(to.support, pool.landed);
+        pool.landed.clear();
     }
     for (const int k : on()) {
         for (const int l : on()) {
@@ -444,6 +449,7 @@ CountMoments knownstate(const SimulationSettings& settings, const std::array<std
             if (index < 0 || index >= pool.range.size() || pool.range.value(index) != value)
                 throw std::invalid_argument("pool value " + std::to_string(value) + " outside its range");
             pool.chance[at(index)] = 1;
+            pool.support = {at(index)};
             state.mean[at(k)] = counts[at(p)][at(slot(s))];
         }
     }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,6 +34,9 @@ struct PoolMoments {
     std::vector<double> chance;
     // E[(n - mean) 1(the pool holds the value)], per value and count index.
     std::vector<CountVector> lean;
+    // The values whose chance or lean may be other than 0, so a turn need
+    // not look at the others.
+    std::vector<std::size_t> support;
 };
 
 struct CountMoments {
