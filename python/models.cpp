@@ -101,6 +101,26 @@ py::object expectedcounts(const std::vector<std::string>& args) {
     return counts;
 }
 
+py::object expectedshares(const std::vector<std::string>& args) {
+    const SimulationSettings settings = onepoint(args);
+    const ExpectedPath path = [&] {
+        py::gil_scoped_release free;
+        return expectedpath(settings);
+    }();
+    const int pops = populations(settings);
+    py::array_t<double> shares({path.turns(), pops, strategycount});
+    double* out = shares.mutable_data();
+    // shares[t] as counts[t]: the mean shares after turn t, NaN where no members are expected.
+    for (int t = 1; t <= path.turns(); ++t) {
+        for (int p = 0; p < pops; ++p) {
+            for (int s = 0; s < strategycount; ++s)
+                *out++ = path.shares.at(
+                    static_cast<std::size_t>(t))[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)];
+        }
+    }
+    return shares;
+}
+
 py::dict restpointrecords(const std::vector<std::string>& args) {
     const SimulationSettings settings = onepoint(args);
     const RestPoints rest = [&] {

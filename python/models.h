@@ -18,6 +18,8 @@ py::dict onerun(const std::vector<std::string>& args);
 
 // The expected counts after each turn, float64 (turns, populations, strategies).
 py::object expectedcounts(const std::vector<std::string>& args);
+// Its mean shares after each turn, laid out as the counts.
+py::object expectedshares(const std::vector<std::string>& args);
 
 // This model's rest points: {"points": [{"shares": [{strategy: share}, ...],
 // "inside", "attracting"}], "inplay": [[strategy, ...], ...], "noencounter",

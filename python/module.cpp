@@ -20,6 +20,7 @@ PYBIND11_MODULE(_tussle, m) {
     m.def("per_turn", &perturnframe, py::arg("args"), py::arg("progress"), "The columns of --per-turn.");
     m.def("run", &onerun, py::arg("args"), "The counts of the run --replay names.");
     m.def("expected_path", &expectedcounts, py::arg("args"), "This model's expected counts after each turn.");
+    m.def("expected_shares", &expectedshares, py::arg("args"), "This model's mean shares after each turn.");
     m.def("rest_points", &restpointrecords, py::arg("args"), "This model's rest points.");
     m.def("equilibria", &equilibriumrecords, py::arg("args"), "The game's equilibria.");
     m.def(

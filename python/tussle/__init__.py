@@ -21,7 +21,7 @@ import pandas as pd
 from . import _flags, _frames, _records, _tussle
 from ._records import STRATEGIES, Equilibrium, Game, RestPoint, RestPoints, Run
 
-__all__ = ["run", "runs", "stats", "per_turn", "expected_path", "rest_points", "equilibria",
+__all__ = ["run", "runs", "stats", "per_turn", "expected_path", "expected_shares", "rest_points", "equilibria",
            "clock_seed", "settings", "STRATEGIES", "Run", "RestPoint", "RestPoints", "Equilibrium",
            "Game"]
 
@@ -93,6 +93,14 @@ def expected_path(**settings):
     return _tussle.expected_path(_flags.settingflags(settings))
 
 
+def expected_shares(**settings):
+    """This model's mean share of each strategy in each population after each
+    turn, laid out as expected_path(): the expected column of per_turn() and
+    stats(). It carries the spread between runs, so it is not the quotient
+    of the expected counts. NaN where no members are expected."""
+    return _tussle.expected_shares(_flags.settingflags(settings))
+
+
 def rest_points(**settings):
     """This model's rest points for one setting of each value: RestPoints,
     each point's shares as Fractions where exact, attracting or not."""
@@ -116,6 +124,6 @@ def _settingsdoc():
     return "\n".join(lines)
 
 
-for _function in (run, runs, stats, per_turn, expected_path, rest_points, equilibria):
+for _function in (run, runs, stats, per_turn, expected_path, expected_shares, rest_points, equilibria):
     _function.__doc__ += _settingsdoc()
 del _function

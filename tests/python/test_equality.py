@@ -129,10 +129,15 @@ def test_expected_path_gives_the_expected_column_of_the_statistics():
     assert path.shape == (3000, 1, 4)
     stats = tussle.stats(10, seed=1, turns=3000).set_index("value")
     last = path[-1, 0]
-    assert last[0] / last.sum() == pytest.approx(stats.loc["hawkshare", "expected"], rel=1e-12)
+    shares = tussle.expected_shares(turns=3000)
+    assert shares.shape == path.shape
+    assert shares[-1, 0, 0] == pytest.approx(stats.loc["hawkshare", "expected"], rel=1e-12)
     assert last[:2].sum() == pytest.approx(stats.loc["total1", "expected"], rel=1e-12)
     two = tussle.expected_path(mode=2, turns=50)
     assert two.shape == (50, 2, 4)
+    turns = tussle.per_turn(5, seed=1, turns=100)
+    hawks = turns[turns["value"] == "hawkshare"]["expected"].to_numpy()
+    assert hawks == pytest.approx(tussle.expected_shares(turns=100)[:, 0, 0], rel=1e-12)
 
 
 def test_one_run_summary_holds_exact_fractions():
