@@ -269,8 +269,9 @@ void CopySaveTest::savedTableIsTheBatchBlockOfTheRun() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
              QStringList{"run.csv"});
 
-    // A name without an extension gets ".csv".
-    const auto again = probe::answerfile(folder.filePath(QStringLiteral("second")));
+    // Typed over the offered name as soon as the dialog takes the keyboard; a
+    // name without an extension gets ".csv".
+    const auto again = probe::typefile(folder.filePath(QStringLiteral("second")));
     action(window, "mnusavetable")->trigger();
     QVERIFY(*again);
     QCOMPARE(readfile(folder.filePath(QStringLiteral("second.csv"))), QByteArray::fromStdString(csv));
