@@ -24,6 +24,7 @@ namespace probe {
 template <class T>
 void onmodal(std::function<void(T*)> act, std::function<bool(T*)> ready = {}) {
     auto* timer = new QTimer(qApp);
+    timer->setObjectName(QStringLiteral("probe-modal"));
     const QDeadlineTimer deadline(60000);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ready, deadline] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
@@ -34,6 +35,14 @@ void onmodal(std::function<void(T*)> act, std::function<bool(T*)> ready = {}) {
         if (go) act(dialog);
     });
     timer->start(10);
+}
+
+// Stops waiting for dialogs that never came, so that a test's answers are not
+// given to the next test's dialogs.
+inline void forgetmodals() {
+    for (QTimer* timer :
+         qApp->findChildren<QTimer*>(QStringLiteral("probe-modal"), Qt::FindDirectChildrenOnly))
+        delete timer;
 }
 
 // The file dialog's name field, once the dialog is shown and the field has the
@@ -92,6 +101,17 @@ inline std::shared_ptr<bool> readmessage(std::shared_ptr<QString> text,
         *seen = true;
         *text = box->text() + '\n' + box->informativeText();
         box->accept();
+    });
+    return seen;
+}
+
+// The next message box asks whether to replace a file and is answered Yes; the
+// message box after it is read into `text` and closed.
+inline std::shared_ptr<bool> replacethenreadmessage(std::shared_ptr<QString> text) {
+    auto seen = std::make_shared<bool>(false);
+    onmodal<QMessageBox>([text, seen](QMessageBox* question) {
+        readmessage(text, seen);
+        QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
     });
     return seen;
 }
