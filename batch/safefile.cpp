@@ -277,24 +277,19 @@ void SafeFile::commit() {
 // A new target takes the unnamed file's name at once; an existing one is
 // replaced in one step, by a rename from a fresh name.
 void SafeFile::linkunnamed() {
-    std::string linked = target_;
-    bool direct = linkas(fd_, target_) == 0;
-    if (!direct && errno != EEXIST) {
-        const int error = errno;
-        discard();
-        fail(error);
-    }
+    const bool direct = linkas(fd_, target_) == 0;
     if (!direct) {
-        int error = EEXIST;
+        int error = errno;
         for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-            linked = freshname(folderof(target_));
-            error = linkas(fd_, linked) == 0 ? 0 : errno;
+            named_ = freshname(folderof(target_));
+            error = linkas(fd_, named_) == 0 ? 0 : errno;
         }
         if (error != 0) {
+            named_.clear();  // not ours
             discard();
             fail(error);
         }
-        named_ = linked;  // removed again by discard on a failure from here on
+        // From here on removed again by discard, or on a signal.
         slot_ = addtemporary(named_.c_str());
     }
     if (const int error = closefile()) {
@@ -302,7 +297,7 @@ void SafeFile::linkunnamed() {
         discard();
         fail(error);
     }
-    if (!direct && rename(linked.c_str(), target_.c_str()) != 0) {
+    if (!direct && rename(named_.c_str(), target_.c_str()) != 0) {
         const int error = errno;
         discard();
         fail(error);
