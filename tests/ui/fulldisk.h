@@ -29,11 +29,19 @@ public:
             return;
         }
         const QByteArray place = QFile::encodeName(folder_.path());
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", place.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0) {
-            why_ =
-                QStringLiteral("a small tmpfs cannot be mounted here (%1); run as root to test a full disk")
-                    .arg(QString::fromLocal8Bit(std::strerror(errno)));
+        if (unshare(CLONE_NEWNS) != 0) {
+            why_ = cannot(QStringLiteral("no mount namespace of its own"));
+            return;
+        }
+        // A mount made here must not reach the namespace the test came from.
+        // In a chroot "/" is no mount to make private, but there the mounts
+        // are often private already.
+        if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 && anyshared()) {
+            why_ = cannot(QStringLiteral("the mounts here are shared"));
+            return;
+        }
+        if (mount("tmpfs", place.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=1m,mode=0700") != 0) {
+            why_ = cannot(QStringLiteral("no tmpfs"));
             return;
         }
         mounted_ = true;
@@ -74,6 +82,17 @@ public:
     }
 
 private:
+    static QString cannot(const QString& what) {
+        return QStringLiteral(
+                   "a small tmpfs cannot be mounted here: %1 (%2); run as root to test a full disk")
+            .arg(what, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    // Whether a mount of the namespace passes new mounts on to others.
+    static bool anyshared() {
+        QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+        return !mounts.open(QIODevice::ReadOnly) || mounts.readAll().contains(" shared:");
+    }
+
     QTemporaryDir folder_;
     QString why_;
     bool mounted_ = false;
