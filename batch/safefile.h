@@ -1,16 +1,32 @@
-// Output files written whole or not at all: the bytes go to a temporary file in
-// the target's folder, renamed over the target only once complete, so a failure
-// leaves no partial file and keeps an existing one as it was.
+// Output files written whole or not at all. The bytes go to an unnamed file in
+// the target's folder, given the target's name only once complete, so a failure
+// leaves no partial file, an existing one stays as it was, and a killed program
+// leaves nothing behind. Where the file system has no unnamed files, a hidden
+// one named after the program stands in, renamed over the target on commit.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstddef>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace tussle::batch {
+
+// A file that could not be written: "cannot write PATH: REASON", with the
+// system's error number and its text apart, for a message of the caller's own.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& path, int error);
+    int error() const { return error_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    int error_;
+    std::string reason_;
+};
 
 // Why no file can be written at `path`, or empty when one can: "is a folder",
 // "no such folder", "name too long" or "cannot be written (reason)". Creates
@@ -24,25 +40,28 @@ class SafeFile {
 public:
     // A symbolic link is followed, so that the file it names is replaced; a
     // device, a pipe or a path naming an open descriptor (/dev/stdout) is
-    // written in place. Throws std::runtime_error naming the file when it
-    // cannot be created.
+    // written in place. Throws FileError when it cannot be created.
     explicit SafeFile(const std::string& path, WriteCall write = {});
-    // Without commit the temporary file is removed and the target left as it was.
+    // Without commit the target is left as it was and nothing else remains.
     ~SafeFile();
     SafeFile(const SafeFile&) = delete;
     SafeFile& operator=(const SafeFile&) = delete;
 
-    void write(std::string_view bytes);  // throws std::runtime_error
-    // Puts the complete file in place of the target; throws std::runtime_error.
+    void write(std::string_view bytes);  // throws FileError
+    // Puts the complete file, on the disk, in place of the target; throws FileError.
     void commit();
 
 private:
     [[noreturn]] void fail(int error) const;
+    void discard();   // closes the file and removes any name it has been given
+    int closefile();  // 0 or the error
+    void linkunnamed();
 
-    std::string path_;       // as given, for messages
-    std::string target_;     // links followed
-    std::string temporary_;  // empty when writing in place
+    std::string path_;    // as given, for messages
+    std::string target_;  // links followed
+    std::string named_;   // the stand-in's name, when the file system has no unnamed files
     int fd_ = -1;
+    bool inplace_ = false;
     int slot_ = -1;  // for removal on a signal
     WriteCall write_;
     bool committed_ = false;

@@ -1,25 +1,27 @@
 #include "ui/savefile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QSaveFile>
+
+#include <string_view>
+
+#include "batch/safefile.h"
 
 namespace tussle::ui {
 
 QString savewhole(const QString& file, const QByteArray& bytes) {
-    // A temporary file renamed over a device or a pipe would replace it, not
-    // write to it.
+    // A device or a pipe would be written in place, and a pipe that nobody
+    // reads would hold the window for ever.
     const QFileInfo target(file);
     if (target.exists() && !target.isFile() && !target.isDir()) return QStringLiteral("not a regular file");
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) return out.errorString();
-    if (out.write(bytes) != bytes.size()) {
-        const QString reason = out.errorString();
-        out.cancelWriting();
-        return reason;
+    try {
+        tussle::batch::writefile(QFile::encodeName(file).toStdString(),
+                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const tussle::batch::FileError& e) {
+        return QString::fromLocal8Bit(e.reason());
     }
-    if (!out.commit()) return out.errorString();
     return {};
 }
 

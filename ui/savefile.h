@@ -8,9 +8,10 @@ class QWidget;
 
 namespace tussle::ui {
 
-// Writes the bytes through a temporary file that replaces `file` only once
-// complete, so a failure leaves no partial file and an existing one as it was.
-// Empty on success, else the reason.
+// Writes the bytes through an unnamed file that takes the place of `file` only
+// once complete and on the disk, so a failure (a full disk among them) leaves
+// no partial file and an existing one as it was. Empty on success, else the
+// system's reason, such as "No space left on device".
 QString savewhole(const QString& file, const QByteArray& bytes);
 
 // A message box naming what could not be saved, the file and the reason.

@@ -1,12 +1,17 @@
-// The program on a terminal, ended by a signal while its progress bar shows.
+// The program ended by a signal: on a terminal while its progress bar shows,
+// and killed outright while it writes its output.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +93,60 @@ TEST(Interrupt, EndsTheBarsLineAndRemovesTheTemporaryFile) {
                    .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                    .join(' ')
                    .toStdString();
+    }
+}
+
+QStringList everyfile(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// Whether the process holds open a file in the folder with bytes in it: the
+// output under way, whatever its name or none.
+bool writingin(pid_t process, const QString& folder) {
+    const QString fds = QStringLiteral("/proc/%1/fd").arg(process);
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System)) {
+        const QString file = QFileInfo(fds + '/' + fd).symLinkTarget();
+        struct stat status {};
+        if (file.startsWith(folder + '/') &&
+            stat(QFile::encodeName(fds + '/' + fd).constData(), &status) == 0 && status.st_size > 0)
+            return true;
+    }
+    return false;
+}
+
+// Killed outright while it writes --output, the program can tidy nothing: the
+// folder is left as it was, without the output for a new file and with the
+// old file as it was for a replaced one.
+TEST(Interrupt, AKilledProgramLeavesNothingBehind) {
+    for (const bool replacing : {false, true}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const QString path = folder.filePath("runs.csv");
+        if (replacing) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old\n") == 4);
+        }
+        QProcess program;
+        program.setStandardOutputFile(QProcess::nullDevice());
+        program.start(
+            QStringLiteral(TUSSLE_BATCH_PROGRAM),
+            {"--runs", "10000000", "--turns", "3000", "--threads", "2", "--seed", "1", "--output", path});
+        ASSERT_TRUE(program.waitForStarted());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!writingin(static_cast<pid_t>(program.processId()), folder.path()) &&
+               std::chrono::steady_clock::now() < end && program.state() == QProcess::Running)
+            program.waitForFinished(10);
+        ASSERT_TRUE(writingin(static_cast<pid_t>(program.processId()), folder.path()))
+            << program.readAllStandardError().toStdString();
+        kill(static_cast<pid_t>(program.processId()), SIGKILL);
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(everyfile(folder.path()).join(' ').toStdString(), replacing ? "runs.csv" : "");
+        if (replacing) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "old\n");
+        }
     }
 }
 

@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -72,6 +74,56 @@ TEST(SafeFile, ShortWritesAreCompletedAndTheFileAppearsOnlyOnCommit) {
     file.commit();
     EXPECT_EQ(readall(path), "a,b,c\n1,2,3\n");
     EXPECT_EQ(everyfile(folder.path()), QStringList{"out.csv"});
+}
+
+bool unnamedfiles(const QString& folder) {
+    const int fd = open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+// While a file is written the folder holds nothing new, so that a program
+// killed meanwhile leaves nothing behind; on commit the file takes the
+// target's name, and a replaced file's permissions.
+TEST(SafeFile, NoNameIsSeenUntilCommit) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    if (!unnamedfiles(folder.path())) GTEST_SKIP() << "the temporary folder's file system has no O_TMPFILE";
+    const QString old = folder.filePath("old.csv");
+    writefile(old.toStdString(), "old\n");
+    ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0640), 0);
+    for (const QString& path : {old, folder.filePath("new.csv")}) {
+        SafeFile file(path.toStdString());
+        file.write("new\n");
+        EXPECT_EQ(everyfile(folder.path()), QStringList{"old.csv"});
+        file.commit();
+        EXPECT_EQ(readall(path), "new\n");
+    }
+    {
+        SafeFile abandoned(old.toStdString());
+        abandoned.write("abandoned\n");
+    }
+    EXPECT_EQ(everyfile(folder.path()), (QStringList{"new.csv", "old.csv"}));
+    EXPECT_EQ(readall(old), "new\n");
+    struct stat status {};
+    ASSERT_EQ(stat(QFile::encodeName(old).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// The system's reason comes apart from the message, for the window's own.
+TEST(SafeFile, AFailureGivesTheSystemsReason) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string path = folder.filePath("none/out.csv").toStdString();
+    try {
+        writefile(path, "x");
+        ADD_FAILURE() << "a file in a missing folder must not be written";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.error(), ENOENT);
+        EXPECT_EQ(e.reason(), std::strerror(ENOENT));
+        EXPECT_EQ(std::string(e.what()), "cannot write " + path + ": " + std::strerror(ENOENT));
+    }
 }
 
 // A pipe is no file to replace: it is written in place.

@@ -17,9 +17,12 @@
 #include <QTest>
 #include <QXYSeries>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
+#include "fulldisk.h"
 #include "modal.h"
 #include "probe.h"
 #include "sim/expectedpath.h"
@@ -96,6 +99,7 @@ class ChartTest : public QObject {
 private slots:
     // The file dialogs keep their last folder among Qt's test settings, not the user's.
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { probe::forgetmodals(); }
     void opensByMenuAndShortcutAndEscapeClosesIt();
     void saysNoRunHasBeenMadeUntilTheFirstRun();
     void seriesMatchTheMode_data();
@@ -105,6 +109,8 @@ private slots:
     void savesAsPngAndSvg_data();
     void savesAsPngAndSvg();
     void failedSaveShowsAMessageAndWritesNothing();
+    void savingOnAFullDiskKeepsTheOldFile_data();
+    void savingOnAFullDiskKeepsTheOldFile();
     void closingTheMainWindowClosesIt();
 };
 
@@ -341,6 +347,50 @@ void ChartTest::failedSaveShowsAMessageAndWritesNothing() {
     QVERIFY2(message->contains(path), qPrintable(*message));
     QVERIFY2(!message->section('\n', 1).trimmed().isEmpty(), qPrintable(*message));
     QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(chartwindow(window)->isVisible());
+}
+
+void ChartTest::savingOnAFullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("room");  // bytes free on the disk
+    QTest::newRow("png, 4 KB free") << "chart.png" << 4096;
+    QTest::newRow("svg, 4 KB free") << "chart.svg" << 4096;
+    QTest::newRow("png, nothing free") << "chart.png" << 0;
+}
+
+// A chart that does not fit leaves the chart saved before as it was and no
+// other file, and the message names the file and the system's reason.
+void ChartTest::savingOnAFullDiskKeepsTheOldFile() {
+    QFETCH(QString, name);
+    QFETCH(int, room);
+    probe::FullDisk disk;
+    if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+    const QString path = disk.filepath(name);
+    const QByteArray old = "an earlier chart";
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(old) == old.size() && earlier.flush());
+    earlier.close();
+    QVERIFY(disk.leave(room));
+
+    frmtussle window;
+    probe::show(window);
+    probe::click(window, "cmdstart");
+    openchart(window);
+    const auto chosen = probe::answerfile(path);
+    auto message = std::make_shared<QString>();
+    const auto shown = probe::replacethenreadmessage(message);
+    QTest::mouseClick(chartwindow(window)->control<QPushButton>("cmdsavechart"), Qt::LeftButton);
+    QVERIFY(*chosen);
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), old);
+    QCOMPARE(
+        QDir(disk.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{name, "filler"}));
+    QCOMPARE(disk.freebytes(), static_cast<long long>(room));
+    QVERIFY(*shown);
+    QCOMPARE(*message, QStringLiteral("The chart could not be saved to %1.\n%2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     QVERIFY(chartwindow(window)->isVisible());
 }
 

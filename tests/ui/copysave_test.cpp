@@ -15,9 +15,12 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "batch/options.h"
+#include "fulldisk.h"
 #include "modal.h"
 #include "probe.h"
 #include "sim/random.h"
@@ -117,6 +120,7 @@ class CopySaveTest : public QObject {
 private slots:
     // The file dialogs keep their last folder among Qt's test settings, not the user's.
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { probe::forgetmodals(); }
     void copiedRangeIsTheEnginesTable_data();
     void copiedRangeIsTheEnginesTable();
     void menuOpensByMouseMenuKeyAndShiftF10_data();
@@ -125,6 +129,8 @@ private slots:
     void savedTableIsTheBatchBlockOfTheRun();
     void failedSaveShowsTheFileAndReasonAndWritesNothing_data();
     void failedSaveShowsTheFileAndReasonAndWritesNothing();
+    void savingOnAFullDiskKeepsTheOldFile_data();
+    void savingOnAFullDiskKeepsTheOldFile();
     void copiedCommandRunsTheWindowsSettingsInTheBatch_data();
     void copiedCommandRunsTheWindowsSettingsInTheBatch();
 };
@@ -269,8 +275,9 @@ void CopySaveTest::savedTableIsTheBatchBlockOfTheRun() {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden),
              QStringList{"run.csv"});
 
-    // A name without an extension gets ".csv".
-    const auto again = probe::answerfile(folder.filePath(QStringLiteral("second")));
+    // Typed over the offered name as soon as the dialog takes the keyboard; a
+    // name without an extension gets ".csv".
+    const auto again = probe::typefile(folder.filePath(QStringLiteral("second")));
     action(window, "mnusavetable")->trigger();
     QVERIFY(*again);
     QCOMPARE(readfile(folder.filePath(QStringLiteral("second.csv"))), QByteArray::fromStdString(csv));
@@ -295,16 +302,8 @@ void CopySaveTest::failedSaveShowsTheFileAndReasonAndWritesNothing() {
     }
     const auto chosen = probe::answerfile(path);
     auto message = std::make_shared<QString>();
-    const auto shown = std::make_shared<bool>(false);
-    if (place == "fifo") {
-        // The name exists: the dialog asks first whether to replace it.
-        probe::onmodal<QMessageBox>([message, shown](QMessageBox* question) {
-            probe::readmessage(message, shown);
-            question->button(QMessageBox::Yes)->click();
-        });
-    } else {
-        probe::readmessage(message, shown);
-    }
+    // An existing name: the dialog asks first whether to replace it.
+    const auto shown = place == "fifo" ? probe::replacethenreadmessage(message) : probe::readmessage(message);
     action(window, "mnusavetable")->trigger();
     QVERIFY(*chosen);
     QVERIFY(*shown);
@@ -321,6 +320,54 @@ void CopySaveTest::failedSaveShowsTheFileAndReasonAndWritesNothing() {
                      .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"pipe.csv"});
     }
+    QVERIFY(window.isVisible());
+}
+
+void CopySaveTest::savingOnAFullDiskKeepsTheOldFile_data() {
+    QTest::addColumn<QString>("turns");
+    QTest::addColumn<int>("room");  // bytes free on the disk
+    // Qt's file buffer holds 16 KB: a smaller file reaches the disk only when
+    // it is closed, a larger one while it is written.
+    QTest::newRow("smaller than Qt's buffer, 4 KB free") << "200" << 4096;
+    QTest::newRow("smaller than Qt's buffer, nothing free") << "200" << 0;
+    QTest::newRow("larger than Qt's buffer, 4 KB free") << "1000" << 4096;
+}
+
+// A table that does not fit leaves the table saved before as it was and no
+// other file, and the message names the file and the system's reason.
+void CopySaveTest::savingOnAFullDiskKeepsTheOldFile() {
+    QFETCH(QString, turns);
+    QFETCH(int, room);
+    probe::FullDisk disk;
+    if (!disk.mounted()) QSKIP(qPrintable(disk.why()));
+    const QString path = disk.filepath(QStringLiteral("table.csv"));
+    const QByteArray old = "Turn #,%Hawk(1)\n1,50.00%\n";
+    QFile earlier(path);
+    QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(old) == old.size() && earlier.flush());
+    earlier.close();
+    QVERIFY(disk.leave(room));
+
+    constexpr std::uint64_t seed = 5;
+    frmtussle window(std::make_unique<tussle::SeededRandom>(seed));
+    runwith(window, {}, turns);
+    std::string csv;
+    tussle::appendtable(csv, enginetable(window, seed));
+    QVERIFY(csv.size() > 4096u);
+    QCOMPARE(csv.size() < 16384u, turns == "200");
+
+    const auto chosen = probe::answerfile(path);
+    auto message = std::make_shared<QString>();
+    const auto shown = probe::replacethenreadmessage(message);
+    action(window, "mnusavetable")->trigger();
+    QVERIFY(*chosen);
+    QCOMPARE(readfile(path), old);
+    QCOMPARE(
+        QDir(disk.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList{"filler", "table.csv"}));
+    QCOMPARE(disk.freebytes(), static_cast<long long>(room));
+    QVERIFY(*shown);
+    QCOMPARE(*message, QStringLiteral("The table could not be saved to %1.\n%2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     QVERIFY(window.isVisible());
 }
 

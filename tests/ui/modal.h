@@ -1,11 +1,16 @@
 // Dialogs that a command opens and waits on, worked from the event loop while
-// the command waits, as a user would answer them.
+// the command waits, as a user would answer them: once the dialog is shown and
+// has the keyboard, never before.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -13,33 +18,78 @@
 
 namespace probe {
 
-// Calls `act` once with the next modal widget of type T to become active; gives
-// up after 10 s, leaving `seen` false.
+// Calls `act` once with the next modal widget of type T to become active, as
+// soon as `ready` holds for it; gives up after a minute, leaving `seen` false.
+// `act` sets `seen` when it has answered the dialog as meant.
 template <class T>
-void onmodal(std::function<void(T*)> act, std::shared_ptr<bool> seen = std::make_shared<bool>(false)) {
+void onmodal(std::function<void(T*)> act, std::function<bool(T*)> ready = {}) {
     auto* timer = new QTimer(qApp);
-    auto tries = std::make_shared<int>(1000);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, seen, tries] {
+    timer->setObjectName(QStringLiteral("probe-modal"));
+    const QDeadlineTimer deadline(60000);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, ready, deadline] {
         auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog && --*tries > 0) return;
+        const bool go = dialog && dialog->isVisible() && (!ready || ready(dialog));
+        if (!go && !deadline.hasExpired()) return;
         timer->stop();
         timer->deleteLater();
-        if (!dialog) return;
-        *seen = true;
-        act(dialog);
+        if (go) act(dialog);
     });
     timer->start(10);
 }
 
-// The next file dialog chooses `file` and is accepted.
+// Stops waiting for dialogs that never came, so that a test's answers are not
+// given to the next test's dialogs.
+inline void forgetmodals() {
+    for (QTimer* timer :
+         qApp->findChildren<QTimer*>(QStringLiteral("probe-modal"), Qt::FindDirectChildrenOnly))
+        delete timer;
+}
+
+// The file dialog's name field, once the dialog is shown and the field has the
+// keyboard, as a user sees it before typing; else null.
+inline QLineEdit* namefield(QFileDialog* dialog) {
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return field && field->window() == dialog && dialog->isActiveWindow() ? field : nullptr;
+}
+
+inline QAbstractButton* savebutton(QFileDialog* dialog) {
+    for (auto* box : dialog->findChildren<QDialogButtonBox*>()) {
+        for (QAbstractButton* b : box->buttons()) {
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole) return b;
+        }
+    }
+    return nullptr;
+}
+
+// The next file dialog gets `file` in its name field, as pasted over the name
+// it offers, and its Save button is clicked once the field holds it.
 inline std::shared_ptr<bool> answerfile(const QString& file) {
     auto seen = std::make_shared<bool>(false);
     onmodal<QFileDialog>(
-        [file](QFileDialog* dialog) {
-            dialog->selectFile(file);
-            static_cast<QDialog*>(dialog)->accept();  // as its Save button does
+        [file, seen](QFileDialog* dialog) {
+            QLineEdit* field = namefield(dialog);
+            field->setText(file);
+            QAbstractButton* save = savebutton(dialog);
+            if (field->text() != file || !save || !save->isEnabled()) return;
+            *seen = true;
+            QTest::mouseClick(save, Qt::LeftButton);
         },
-        seen);
+        [](QFileDialog* dialog) { return namefield(dialog) != nullptr; });
+    return seen;
+}
+
+// The next file dialog gets `name` typed into its name field, key by key as
+// soon as the field has the keyboard, then Return: a user who types fast.
+inline std::shared_ptr<bool> typefile(const QString& name) {
+    auto seen = std::make_shared<bool>(false);
+    onmodal<QFileDialog>(
+        [name, seen](QFileDialog* dialog) {
+            *seen = true;
+            QLineEdit* field = namefield(dialog);
+            QTest::keyClicks(field, name);
+            QTest::keyClick(field, Qt::Key_Return);
+        },
+        [](QFileDialog* dialog) { return namefield(dialog) != nullptr; });
     return seen;
 }
 
@@ -47,12 +97,22 @@ inline std::shared_ptr<bool> answerfile(const QString& file) {
 // two lines) and closed.
 inline std::shared_ptr<bool> readmessage(std::shared_ptr<QString> text,
                                          std::shared_ptr<bool> seen = std::make_shared<bool>(false)) {
-    onmodal<QMessageBox>(
-        [text](QMessageBox* box) {
-            *text = box->text() + '\n' + box->informativeText();
-            box->accept();
-        },
-        seen);
+    onmodal<QMessageBox>([text, seen](QMessageBox* box) {
+        *seen = true;
+        *text = box->text() + '\n' + box->informativeText();
+        box->accept();
+    });
+    return seen;
+}
+
+// The next message box asks whether to replace a file and is answered Yes; the
+// message box after it is read into `text` and closed.
+inline std::shared_ptr<bool> replacethenreadmessage(std::shared_ptr<QString> text) {
+    auto seen = std::make_shared<bool>(false);
+    onmodal<QMessageBox>([text, seen](QMessageBox* question) {
+        readmessage(text, seen);
+        QTest::mouseClick(question->button(QMessageBox::Yes), Qt::LeftButton);
+    });
     return seen;
 }
 
