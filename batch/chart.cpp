@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 
+#include "batch/chartfit.h"
 #include "batch/chartparts.h"
 #include "batch/drawing.h"
 #include "batch/theory.h"
@@ -118,6 +119,7 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         level(*references.restpoint, QString::fromStdString(references.restpointlabel), Qt::DashDotLine,
               !game || *references.restpoint > *game);
     }
+    fitchart(*chart);
     return chart;
 }
 

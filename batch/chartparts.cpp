@@ -1,6 +1,7 @@
 #include "batch/chartparts.h"
 
 #include <QChart>
+#include <QFontMetricsF>
 #include <QGraphicsRectItem>
 #include <QGraphicsSimpleTextItem>
 #include <QLegendMarker>
@@ -8,8 +9,11 @@
 #include <QPen>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
+#include "batch/textfit.h"
 #include "batch/theory.h"
 
 namespace tussle::batch {
@@ -85,9 +89,30 @@ Plate addplate(QChart& chart, const QString& label, const QColor& colour) {
     ground->setZValue(1000);  // above the series
     auto* text = new QGraphicsSimpleTextItem(label, ground);
     text->setBrush(colour);
-    text->setFont(chart.legend()->font());
-    ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
-    return {ground, text};
+    const Plate plate{&chart, ground, text, label};
+    fitplate(plate, std::numeric_limits<double>::max());
+    return plate;
+}
+
+void fitplate(const Plate& plate, double width) {
+    plate.text->setFont(plate.chart->legend()->font());
+    const QStringList lines = wraplines(plate.label, QFontMetricsF(plate.text->font()), width - 6);
+    plate.text->setText(lines.join(QLatin1Char('\n')));
+    plate.ground->setRect(plate.text->boundingRect().adjusted(-3, 0, 3, 0));
+}
+
+void placeplate(const Plate& plate, QPointF point, const QRectF& area) {
+    fitplate(plate, area.width());
+    const QRectF box = plate.ground->rect();
+    double left = point.x() + 9 + box.width() <= area.right() ? point.x() + 9 : point.x() - 9 - box.width();
+    double top = point.y() - box.height() / 2;
+    if (left < area.left()) {
+        left = point.x() - box.width() / 2;
+        top = point.y() - 9 - box.height() >= area.top() ? point.y() - 9 - box.height() : point.y() + 9;
+    }
+    left = std::clamp(left, area.left(), std::max(area.left(), area.right() - box.width()));
+    top = std::clamp(top, area.top(), std::max(area.top(), area.bottom() - box.height()));
+    plate.ground->setPos(left - box.left(), top - box.top());
 }
 
 QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level, const QString& label,
@@ -102,12 +127,15 @@ QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level,
     line->attachAxis(&x);
     line->attachAxis(&y);
     for (auto* marker : chart.legend()->markers(line)) marker->setVisible(false);
-    const auto [ground, text] = addplate(chart, label, colour);
+    const Plate plate = addplate(chart, label, colour);
     QChart* owner = &chart;
     const auto place = [=](const QRectF& area) {
+        fitplate(plate, area.width() - 16);
         const double at = owner->mapToPosition(QPointF(0, level), line).y();
-        const double height = text->boundingRect().height();
-        ground->setPos(area.left() + 8, above ? at - height - 1 : at + 2);
+        const QRectF box = plate.ground->rect();
+        const double top = above ? at - box.height() - 1 : at + 2;
+        plate.ground->setPos(area.left() + 8,
+                             std::clamp(top, area.top(), std::max(area.top(), area.bottom() - box.height())));
     };
     QObject::connect(owner, &QChart::plotAreaChanged, owner, place);
     place(chart.plotArea());

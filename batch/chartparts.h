@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
+#include <QRectF>
 #include <QString>
 
 #include <optional>
@@ -37,10 +39,18 @@ QString gameequilibriumlabel(Rational hawkshare);  // "game equilibrium: 7/12 Ha
 // A text on a light ground above the series, so it reads where it crosses a
 // line; in the legend's font. The caller places the ground.
 struct Plate {
+    QChart* chart;
     QGraphicsRectItem* ground;
     QGraphicsSimpleTextItem* text;
+    QString label;
 };
 Plate addplate(QChart& chart, const QString& label, const QColor& colour);
+// Sets the plate's text in the legend's font, wrapped to `width`, and its
+// ground around it.
+void fitplate(const Plate& plate, double width);
+// Places the plate beside the point: right of it, or left where the plot
+// ends, or else above or below it; always within `area`.
+void placeplate(const Plate& plate, QPointF point, const QRectF& area);
 
 // A level line at y = `level` across the x axis's range, labelled on the plot
 // above or below it on a light ground, since a legend marker would not show its

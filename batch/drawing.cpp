@@ -5,12 +5,14 @@
 #include <QChart>
 #include <QGraphicsScene>
 #include <QImage>
+#include <QScreen>
 #include <QSvgGenerator>
 #include <QValueAxis>
 
 #include <algorithm>
 #include <stdexcept>
 
+#include "batch/chartfit.h"
 #include "batch/safefile.h"
 
 namespace tussle::batch {
@@ -23,6 +25,13 @@ QtMessageHandler previoushandler = nullptr;
 void quietruntimewarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths:"))) return;
     if (previoushandler) previoushandler(type, context, message);
+}
+
+// The dots per inch that texts are measured at, so that an SVG's texts are the
+// size they were laid out at.
+int layoutdpi() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
 }  // namespace
@@ -54,6 +63,7 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
         svg.setSize(chartsize);
         svg.setViewBox(QRect(QPoint(0, 0), chartsize));
         svg.setTitle(QString::fromStdString(title));
+        svg.setResolution(layoutdpi());
         QPainter painter(&svg);
         painter.setRenderHint(QPainter::Antialiasing);
         paint(painter);
@@ -73,11 +83,7 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
 }
 
 void settitle(QChart& chart, const std::string& title) {
-    const QStringList lines = QString::fromStdString(title).split('\n');
-    QString html =
-        QStringLiteral("<p align=\"center\"><b>") + lines.front().toHtmlEscaped() + QStringLiteral("</b>");
-    for (qsizetype i = 1; i < lines.size(); ++i) html += QStringLiteral("<br>") + lines[i].toHtmlEscaped();
-    chart.setTitle(html + QStringLiteral("</p>"));
+    chart.setTitle(QString::fromStdString(title));
     QFont font = chart.titleFont();
     font.setPointSizeF(std::max(8.0, font.pointSizeF()));
     chart.setTitleFont(font);
@@ -99,16 +105,28 @@ void attachseries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueA
     series->attachAxis(y);
 }
 
-void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file) {
-    // The scene owns the chart; no view is needed to paint it.
-    QGraphicsScene scene;
-    QChart* laid = chart.release();
-    scene.addItem(laid);
-    laid->setGeometry(QRectF(QPointF(0, 0), chartsize));
-    QCoreApplication::processEvents();
+ChartScene::ChartScene(std::unique_ptr<QChart> chart) : chart_(chart.release()) {
+    scene_.addItem(chart_);
+    fitchart(*chart_);
+    chart_->setGeometry(QRectF(QPointF(0, 0), chartsize));
+    // Each layout may post another, as fitted texts take their room: done
+    // when the plot stays where it is.
+    QRectF plot;
+    for (int round = 0; round < 8 && (round == 0 || plot != chart_->plotArea()); ++round) {
+        plot = chart_->plotArea();
+        QCoreApplication::processEvents();
+    }
+    scene_.setSceneRect(QRectF(QPointF(0, 0), chartsize));
+}
+
+void ChartScene::paint(QPainter& painter) {
     const QRectF area(QPointF(0, 0), chartsize);
-    scene.setSceneRect(area);
-    savepainting([&](QPainter& painter) { scene.render(&painter, area, area); }, title, file);
+    scene_.render(&painter, area, area);
+}
+
+void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file) {
+    ChartScene scene(std::move(chart));
+    savepainting([&](QPainter& painter) { scene.paint(painter); }, title, file);
 }
 
 }  // namespace tussle::batch

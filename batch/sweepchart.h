@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QChart>
+#include <QPainter>
 
 #include "batch/sweep.h"
 #include "sim/strategy.h"
@@ -40,9 +41,17 @@ std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, lon
 // The chart over one swept setting, for Qt Charts; needs a QApplication.
 std::unique_ptr<QChart> buildsweepchart(const SweepChart& chart);
 
+// Paints the chart at chartsize as writesweepchart writes it; needs a QApplication.
+void paintsweepchart(QPainter& painter, const SweepChart& chart);
+
 // Writes the chart, whole or not at all, to a file ending in .svg or .png;
 // throws std::runtime_error when it cannot be written.
 void writesweepchart(const SweepChart& chart, const std::string& file);
+
+// "Death threshold (--death)"
+QString sweepaxistitle(const Axis& axis);
+// The axis' value indices in increasing order of value.
+std::vector<std::size_t> valueorder(const Axis& axis);
 
 // The colour of a share from 0 to 1 on the map's scale: dark blue through
 // green to yellow, lighter as it grows.

@@ -76,6 +76,7 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     runtitle->setObjectName(QStringLiteral("lblruntitle"));
     runtitle->setAlignment(Qt::AlignCenter);
     runtitle->setTextFormat(Qt::PlainText);
+    runtitle->setWordWrap(true);
     QFont bold = runtitle->font();
     bold.setBold(true);
     bold.setPointSizeF(std::max(9.0, bold.pointSizeF()) + 1);
@@ -84,6 +85,7 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     key->setObjectName(QStringLiteral("lblkey"));
     key->setAlignment(Qt::AlignCenter);
     key->setTextFormat(Qt::PlainText);
+    key->setWordWrap(true);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("chartgrid"));
     grid->addWidget(makeview("chtshares", charts), 0, 0);
@@ -189,6 +191,8 @@ bool frmchart::savechart(const QString& file) {
         svg.setViewBox(QRect(QPoint(0, 0), charts->size()));
         svg.setTitle(windowTitle());
         svg.setDescription(control<QLabel>("lblruntitle")->text());
+        // Texts at the size they were laid out at.
+        svg.setResolution(charts->logicalDpiY());
         QPainter painter(&svg);
         charts->render(&painter);
         drawn = painter.end();

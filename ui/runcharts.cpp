@@ -1,8 +1,6 @@
 #include "ui/runcharts.h"
 
 #include <QApplication>
-#include <QGraphicsRectItem>
-#include <QGraphicsSimpleTextItem>
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -14,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "batch/chartfit.h"
 #include "batch/chartparts.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
@@ -43,6 +42,7 @@ QPen expectedpen(const QColor& colour, int population) {
 }
 
 // The chart's texts at a size that reads at 96 dpi; they scale with the screen.
+// Then they are kept whole at whatever size the window gives the chart.
 void styletexts(QChart& chart) {
     QFont text = QApplication::font();
     text.setPointSizeF(std::max(9.0, text.pointSizeF()));
@@ -56,6 +56,7 @@ void styletexts(QChart& chart) {
         axis->setLabelsFont(text);
         axis->setTitleFont(bold);
     }
+    batch::fitchart(chart);
 }
 
 QValueAxis* addaxis(QChart& chart, Qt::Alignment side, const QString& title, double low, double high) {
@@ -198,16 +199,10 @@ QScatterSeries* addpoint(QChart& chart, QValueAxis* x, QValueAxis* y, const QStr
     series->attachAxis(y);
     keepoutoflegend(chart, series);
 
-    const auto [ground, text] = batch::addplate(chart, name, QColor(0x40, 0x40, 0x40));
+    const batch::Plate plate = batch::addplate(chart, name, QColor(0x40, 0x40, 0x40));
     QChart* owner = &chart;
     QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
-        text->setFont(owner->legend()->font());
-        ground->setRect(text->boundingRect().adjusted(-3, 0, 3, 0));
-        const QPointF at = owner->mapToPosition(point, series);
-        // Right of the mark, or left of it where the plot ends.
-        const double width = ground->rect().width();
-        const double left = at.x() + 9 + width <= area.right() ? at.x() + 9 : at.x() - 9 - width;
-        ground->setPos(left, at.y() - text->boundingRect().height() / 2);
+        batch::placeplate(plate, owner->mapToPosition(point, series), area);
     });
     return series;
 }
