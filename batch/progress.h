@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "batch/sweep.h"
+#include "experiment/sweep.h"
 
 namespace tussle::batch {
 

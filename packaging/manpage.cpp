@@ -1,6 +1,6 @@
 #include <string>
 
-#include "batch/csv.h"
+#include "experiment/csv.h"
 #include "packaging/batchdocs.h"
 
 namespace tussle::packaging {

@@ -6,7 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
-#include "batch/command.h"
+#include "experiment/command.h"
 #include "sim/tablecsv.h"
 #include "ui/frmchart.h"
 #include "ui/frmtussle.h"

@@ -12,8 +12,8 @@
 #include <cmath>
 #include <vector>
 
-#include "batch/chartfit.h"
-#include "batch/chartparts.h"
+#include "charts/chartfit.h"
+#include "charts/chartparts.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "ui/gridnumbers.h"

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "batch/safefile.h"
+#include "experiment/safefile.h"
 
 namespace tussle::ui {
 

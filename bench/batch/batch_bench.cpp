@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "batch/batch.h"
-#include "batch/pool.h"
-#include "batch/runner.h"
+#include "experiment/pool.h"
+#include "experiment/runner.h"
 #include "sim/inplay.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "batch/statistics.h"
+#include "experiment/statistics.h"
 #include "sim/random.h"
 
 namespace {

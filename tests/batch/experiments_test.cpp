@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/sweep.h"
-#include "batch/sweepchart.h"
+#include "charts/sweepchart.h"
 #include "csvtext.h"
+#include "experiment/sweep.h"
 #include "program.h"
 
 namespace {

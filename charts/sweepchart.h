@@ -1,0 +1,60 @@
+// The chart of a sweep. Over one swept setting: the mean final share of each
+// strategy against the setting, with its 95% confidence band, this model's
+// expected final share and its rest point. Over two: a map of the mean final
+// Hawk share, coloured on a scale, the first setting across and the second up.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QChart>
+#include <QPainter>
+
+#include "experiment/sweep.h"
+#include "sim/strategy.h"
+
+namespace tussle::batch {
+
+struct SweepChartPoint {
+    std::vector<std::size_t> at;  // each axis' value index; empty for a point without runs
+    // Per strategy of the chart: the mean final share over both populations,
+    // its 95% confidence interval, and what this model expects.
+    std::vector<std::optional<double>> mean, low, high, expected;
+    // Per strategy: its share at this model's one attracting rest point.
+    std::optional<std::vector<double>> rest;
+};
+
+struct SweepChart {
+    std::vector<Axis> axes;  // one or two
+    std::vector<Strategy> strategies;
+    std::vector<SweepChartPoint> points;  // by point number
+    std::string title;
+};
+
+// `settings` is the settings line of the output's leading comments.
+std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
+                            long long firstrun, const std::optional<std::uint64_t>& seed);
+
+// The chart over one swept setting, for Qt Charts; needs a QApplication.
+std::unique_ptr<QChart> buildsweepchart(const SweepChart& chart);
+
+// Paints the chart at chartsize as writesweepchart writes it; needs a QApplication.
+void paintsweepchart(QPainter& painter, const SweepChart& chart);
+
+// Writes the chart, whole or not at all, to a file ending in .svg or .png;
+// throws std::runtime_error when it cannot be written.
+void writesweepchart(const SweepChart& chart, const std::string& file);
+
+// "Death threshold (--death)"
+QString sweepaxistitle(const Axis& axis);
+// The axis' value indices in increasing order of value.
+std::vector<std::size_t> valueorder(const Axis& axis);
+
+// The colour of a share from 0 to 1 on the map's scale: dark blue through
+// green to yellow, lighter as it grows.
+std::uint32_t scalecolour(double share);
+
+}  // namespace tussle::batch
