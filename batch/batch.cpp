@@ -30,6 +30,9 @@
 
 namespace tussle::batch {
 
+using namespace experiment;
+using namespace charts;
+
 namespace {
 
 constexpr const char* unwritten = "cannot write to standard output";

@@ -22,6 +22,9 @@
 
 namespace tussle::batch {
 
+using namespace experiment;
+using namespace charts;
+
 namespace {
 
 struct Place {

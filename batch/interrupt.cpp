@@ -69,7 +69,7 @@ void installinterrupthandler() {
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
-    settemporaryregistry({addtemporary, droptemporary});
+    experiment::settemporaryregistry({addtemporary, droptemporary});
 }
 
 void setopenline(int fd) { openline.store(fd); }

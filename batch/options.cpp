@@ -17,6 +17,8 @@
 
 namespace tussle::batch {
 
+using namespace experiment;
+
 namespace {
 
 constexpr const char* program = "tussle-batch";

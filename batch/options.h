@@ -12,10 +12,10 @@
 namespace tussle::batch {
 
 struct ParseResult {
-    std::optional<BatchOptions> options;  // set when a batch is to run
-    int exitcode = 0;                     // 0 after --help or --version, 2 for bad input
-    std::string out;                      // text for standard output (help, version)
-    std::string err;                      // the one line for standard error
+    std::optional<experiment::BatchOptions> options;  // set when a batch is to run
+    int exitcode = 0;                                 // 0 after --help or --version, 2 for bad input
+    std::string out;                                  // text for standard output (help, version)
+    std::string err;                                  // the one line for standard error
 };
 
 // The arguments without the program name.

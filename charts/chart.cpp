@@ -18,7 +18,9 @@
 #include "sim/modeltext.h"
 #include "sim/restpoint.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 
 std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
     std::string title = settingstitle(s);
@@ -129,4 +131,4 @@ void writechart(const ShareBands& bands, const std::string& title, const ChartRe
     savechart(buildchart(bands, title, references), title, file);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

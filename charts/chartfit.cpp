@@ -20,7 +20,7 @@
 
 #include "charts/textfit.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 namespace {
 
@@ -195,4 +195,4 @@ void fitchart(QChart& chart) {
     new ChartFit(chart);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -4,7 +4,7 @@
 
 class QChart;
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 // From now on, whenever the chart is resized or laid out again:
 // - its title, lines of plain text apart by '\n' with the first in bold, is
@@ -18,4 +18,4 @@ namespace tussle::batch {
 // Call it once the chart has its series, axes, texts and fonts.
 void fitchart(QChart& chart);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -16,7 +16,9 @@
 #include "charts/textfit.h"
 #include "experiment/theory.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 
 namespace {
 
@@ -142,4 +144,4 @@ QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level,
     return line;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -22,7 +22,7 @@ class QGraphicsSimpleTextItem;
 class QLineSeries;
 class QValueAxis;
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 QColor strategycolour(Strategy s);
 QString strategytext(Strategy s);  // "Hawk"
@@ -33,8 +33,8 @@ std::string settingstitle(const SimulationSettings& settings);
 
 // Where only Hawks and Doves are in play: the Hawk share at which both earn the
 // same, from the game's theory (7/12).
-std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
-QString gameequilibriumlabel(Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
+std::optional<experiment::Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
+QString gameequilibriumlabel(experiment::Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
 
 // A text on a light ground above the series, so it reads where it crosses a
 // line; in the legend's font. The caller places the ground.
@@ -58,4 +58,4 @@ void placeplate(const Plate& plate, QPointF point, const QRectF& area);
 QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level, const QString& label,
                       Qt::PenStyle style, bool above);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

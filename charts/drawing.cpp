@@ -15,7 +15,9 @@
 #include "charts/chartfit.h"
 #include "experiment/safefile.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 
 namespace {
 
@@ -129,4 +131,4 @@ void savechart(std::unique_ptr<QChart> chart, const std::string& title, const st
     savepainting([&](QPainter& painter) { scene.paint(painter); }, title, file);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -16,7 +16,7 @@ class QApplication;
 class QChart;
 class QValueAxis;
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 inline constexpr QSize chartsize{1200, 720};
 
@@ -62,4 +62,4 @@ private:
 // Lays the chart out at chartsize and saves it as savepainting does.
 void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -16,7 +16,9 @@
 #include "charts/drawing.h"
 #include "charts/sweepmap.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 
 namespace {
 
@@ -199,4 +201,4 @@ void writesweepchart(const SweepChart& chart, const std::string& file) {
     savepainting([&](QPainter& painter) { paintsweepchart(painter, chart); }, chart.title, file);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

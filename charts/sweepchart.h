@@ -16,7 +16,7 @@
 #include "experiment/sweep.h"
 #include "sim/strategy.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 struct SweepChartPoint {
     std::vector<std::size_t> at;  // each axis' value index; empty for a point without runs
@@ -28,14 +28,14 @@ struct SweepChartPoint {
 };
 
 struct SweepChart {
-    std::vector<Axis> axes;  // one or two
+    std::vector<experiment::Axis> axes;  // one or two
     std::vector<Strategy> strategies;
     std::vector<SweepChartPoint> points;  // by point number
     std::string title;
 };
 
 // `settings` is the settings line of the output's leading comments.
-std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
+std::string sweepcharttitle(const experiment::Sweep& sweep, const std::string& settings, long long runs,
                             long long firstrun, const std::optional<std::uint64_t>& seed);
 
 // The chart over one swept setting, for Qt Charts; needs a QApplication.
@@ -49,12 +49,12 @@ void paintsweepchart(QPainter& painter, const SweepChart& chart);
 void writesweepchart(const SweepChart& chart, const std::string& file);
 
 // "Death threshold (--death)"
-QString sweepaxistitle(const Axis& axis);
+QString sweepaxistitle(const experiment::Axis& axis);
 // The axis' value indices in increasing order of value.
-std::vector<std::size_t> valueorder(const Axis& axis);
+std::vector<std::size_t> valueorder(const experiment::Axis& axis);
 
 // The colour of a share from 0 to 1 on the map's scale: dark blue through
 // green to yellow, lighter as it grows.
 std::uint32_t scalecolour(double share);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

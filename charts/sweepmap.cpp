@@ -8,7 +8,9 @@
 #include "charts/drawing.h"
 #include "charts/textfit.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 
 namespace {
 
@@ -239,4 +241,4 @@ void paintsweepmap(QPainter& painter, const SweepChart& chart) {
     paintscale(painter, plan);
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -7,9 +7,9 @@
 
 #include "charts/sweepchart.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 // Paints the map at chartsize.
 void paintsweepmap(QPainter& painter, const SweepChart& chart);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

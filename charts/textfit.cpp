@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 namespace {
 
@@ -74,4 +74,4 @@ qreal widest(const QStringList& lines, const QFontMetricsF& metrics) {
     return most;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tussle::batch {
+namespace tussle::charts {
 
 // The text broken into lines no wider than `width`: after a comma or a
 // semicolon where it can, else at spaces; a word wider than the width is
@@ -16,4 +16,4 @@ QStringList wraplines(const QString& text, const QFontMetricsF& metrics, qreal w
 // The widest of the lines.
 qreal widest(const QStringList& lines, const QFontMetricsF& metrics);
 
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -10,7 +10,7 @@
 
 #include "experiment/sweep.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // Runs: one CSV line per run; Table: each run's table; Stats: statistics of
 // each point; PerTurn: statistics of each turn's shares; Theory: the game's
@@ -47,4 +47,4 @@ struct BatchOptions {
     std::vector<std::string> args;       // as given, for the lines that say where an output came from
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

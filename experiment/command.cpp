@@ -3,7 +3,7 @@
 #include "experiment/batchoptions.h"
 #include "experiment/csv.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 std::vector<std::string> commandwords(const SimulationSettings& settings,
                                       const std::vector<std::string>& more) {
@@ -41,4 +41,4 @@ std::string commandline(const std::vector<std::string>& words) {
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

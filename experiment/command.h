@@ -7,7 +7,7 @@
 
 #include "sim/settings.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // "tussle-batch --mode 1 --hawks1 50 ... --mutation 0" followed by `more`.
 // Every setting a run reads is written out, so the command does not depend on
@@ -20,4 +20,4 @@ std::vector<std::string> commandwords(const SimulationSettings& settings,
 // The words joined by blanks.
 std::string commandline(const std::vector<std::string>& words);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

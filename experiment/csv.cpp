@@ -4,7 +4,7 @@
 
 #include "experiment/runvalues.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -87,4 +87,4 @@ void appendstatsline(std::string& out, std::string_view name, const Statistics& 
     out += '\n';
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

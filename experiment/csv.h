@@ -10,7 +10,7 @@
 #include "experiment/sweep.h"
 #include "sim/tablecsv.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // The double nearest the value in the shortest fixed-point form that reads back
 // to the same double: "0.5", "0.3333333333333333", "-0.25", "0", "12".
@@ -35,4 +35,4 @@ void appendrunline(std::string& out, const RunRecord& record, std::string_view c
 void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
                      const std::optional<double>& expected, std::string_view columns);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

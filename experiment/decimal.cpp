@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -56,4 +56,4 @@ std::optional<std::uint64_t> unsignedvalue(const Decimal& d) {
     return value;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

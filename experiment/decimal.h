@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // An optional sign, digits, and an optional point with more digits; at least
 // one digit in all. No exponent, no blanks.
@@ -25,4 +25,4 @@ std::optional<long long> scaled(const Decimal& d, int decimals);
 // The value when it is a whole number from 0 to 2^64 - 1.
 std::optional<std::uint64_t> unsignedvalue(const Decimal& d);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -4,7 +4,7 @@
 #include "sim/modeltext.h"
 #include "sim/restpoint.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& needs) {
     PointModel out;
@@ -34,4 +34,4 @@ PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& need
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -10,7 +10,7 @@
 #include "sim/settings.h"
 #include "sim/strategy.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 struct PointModel {
     // The run values formed from the expected counts at the last turn; empty
@@ -32,4 +32,4 @@ struct ModelNeeds {
 // Throws std::invalid_argument for settings outside their allowed values.
 PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& needs);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 WorkerPool::WorkerPool(int threads) {
     const auto count = static_cast<std::size_t>(std::max(1, threads));
@@ -91,4 +91,4 @@ void WorkerPool::cancel() {
     changed_.wait(lock, [&] { return running_ == 0; });
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 class WorkerPool {
 public:
@@ -67,4 +67,4 @@ private:
     std::vector<std::thread> workers_;
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

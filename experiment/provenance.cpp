@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::string provenance(const BatchOptions& options, std::uint64_t seed) {
                       runstext(options.runs, options.sweep.points(), options.firstrun));
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -11,7 +11,7 @@
 
 #include "experiment/batchoptions.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 inline constexpr const char* seedlinestart = "# seed: ";
 inline constexpr const char* settingslinestart = "# settings: ";
@@ -35,4 +35,4 @@ std::string provenance(const BatchOptions& options, std::uint64_t seed);
 std::string provenance(const std::vector<std::string>& args, const std::optional<std::uint64_t>& seed,
                        const std::string& settings, const std::string& runs);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

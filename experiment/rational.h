@@ -6,7 +6,7 @@
 #include <numeric>
 #include <string>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 class Rational {
 public:
@@ -53,4 +53,4 @@ private:
 // "7/12", "-25", "25/4".
 std::string fractiontext(Rational r);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -16,7 +16,7 @@
 #include "experiment/runvalues.h"
 #include "experiment/valuelist.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -224,4 +224,4 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
     if (open) throw InputError(file, number + 1, "cut short: the last line has no line break");
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 #include "experiment/runner.h"
 #include "sim/settings.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // A line that is not what this program writes: the file, the line number and why.
 class InputError : public std::runtime_error {
@@ -48,4 +48,4 @@ public:
     static RunLine readline(const std::string& file, long long number, std::string_view line);
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 #include "sim/results.h"
 #include "sim/resultstext.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -262,4 +262,4 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
     }
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

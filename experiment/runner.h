@@ -14,7 +14,7 @@
 #include "sim/run.h"
 #include "sim/settings.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 struct RunRecord {
     long long point = 0;
@@ -74,4 +74,4 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
 void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
               const std::function<void(long long)>& progress);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

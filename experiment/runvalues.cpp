@@ -1,6 +1,6 @@
 #include "experiment/runvalues.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 RunValues runvalues(const RunOutcome& outcome) {
     RunValues values;
@@ -19,4 +19,4 @@ RunValues runvalues(const RunOutcome& outcome) {
     return values;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

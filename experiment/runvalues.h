@@ -10,7 +10,7 @@
 #include "sim/run.h"
 #include "sim/summary.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 inline constexpr std::size_t valuecount = 16;
 
@@ -32,4 +32,4 @@ using RunValues = std::array<std::optional<Quotient>, valuecount>;
 // one-population run. Totals are whole numbers (den 1).
 RunValues runvalues(const RunOutcome& outcome);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -13,7 +13,7 @@
 
 #include "sim/random.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -319,4 +319,4 @@ void writefile(const std::string& path, std::string_view bytes) {
     file.commit();
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // A file that could not be written: "cannot write PATH: REASON", with the
 // system's error number and its text apart, for a message of the caller's own.
@@ -80,4 +80,4 @@ void settemporaryregistry(TemporaryRegistry registry);
 // The whole file at once.
 void writefile(const std::string& path, std::string_view bytes);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

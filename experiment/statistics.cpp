@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <numbers>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -178,4 +178,4 @@ Statistics describe(const ValueCounts& counts) {
     return s;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -8,7 +8,7 @@
 
 #include "experiment/valuecounts.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 struct Statistics {
     std::size_t n = 0;
@@ -35,4 +35,4 @@ double tquantile975(long long df);
 // order of the runs nor on how they were spread over threads.
 Statistics describe(const ValueCounts& counts);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

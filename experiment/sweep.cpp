@@ -4,7 +4,7 @@
 
 #include "sim/random.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -142,4 +142,4 @@ std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t key, long long run)
     return mix64(batchseed ^ mix64(key ^ mix64(static_cast<std::uint64_t>(run))));
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

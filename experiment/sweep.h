@@ -9,7 +9,7 @@
 
 #include "sim/settings.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 // The settings a value flag sets, in the order of --help and of the setting
 // columns of the output.
@@ -78,4 +78,4 @@ long long pointcount(const std::vector<std::size_t>& sizes, long long most);
 std::uint64_t settingskey(const SimulationSettings& s);
 std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t settingskey, long long run);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -9,7 +9,7 @@
 #include "sim/payoff.h"
 #include "sim/population.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -295,4 +295,4 @@ std::string theorytext(const SimulationSettings& settings) {
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -12,7 +12,7 @@
 #include "sim/settings.h"
 #include "sim/strategy.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 enum class Stability { EvolutionarilyStable, NeutrallyStable, Unstable };
 
@@ -39,4 +39,4 @@ GameAnswer analysegame(const std::vector<Strategy>& strategies);
 std::string theorytext(const SimulationSettings& settings);
 std::string answertext(const GameAnswer& answer);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

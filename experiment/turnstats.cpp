@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -145,4 +145,4 @@ ShareBands TurnStats::bands() const {
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -11,7 +11,7 @@
 
 #include "sim/strategy.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 __extension__ typedef unsigned __int128 widesum;
 
@@ -79,4 +79,4 @@ private:
     std::vector<std::uint32_t> histogram_;  // bins per value
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <numeric>
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::vector<ValueCounts::Entry> ValueCounts::sorted() const {
     return merged;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -8,7 +8,7 @@
 
 #include "sim/summary.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 class ValueCounts {
 public:
@@ -38,4 +38,4 @@ private:
     long long total_ = 0;
 };
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -5,7 +5,7 @@
 
 #include "experiment/decimal.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 namespace {
 
@@ -103,4 +103,4 @@ ValueList readvaluelist(std::string_view text, const FieldInfo& f) {
     return out;
 }
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

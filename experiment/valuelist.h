@@ -8,7 +8,7 @@
 
 #include "experiment/sweep.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 
 struct ValueList {
     std::vector<int> values;  // in the order given; empty when refused
@@ -24,4 +24,4 @@ struct ValueList {
 // once.
 ValueList readvaluelist(std::string_view text, const FieldInfo& field);
 
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

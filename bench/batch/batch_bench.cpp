@@ -21,6 +21,7 @@
 namespace {
 
 using namespace tussle;
+using namespace tussle::experiment;
 using namespace tussle::batch;
 
 SimulationSettings largest() {

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace tussle;
-using namespace tussle::batch;
+using namespace tussle::experiment;
 
 // Shares of populations of 95 to 124 members, as a batch of short runs gives.
 std::vector<Quotient> shares(std::size_t n) {

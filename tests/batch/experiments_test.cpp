@@ -22,7 +22,8 @@
 namespace {
 
 using namespace tussle;
-using namespace tussle::batch;
+using namespace tussle::experiment;
+using namespace tussle::charts;
 using tussle::csvtext::readtable;
 using tussle::csvtext::Table;
 using tussle::csvtext::withoutcomments;

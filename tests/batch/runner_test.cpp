@@ -18,6 +18,8 @@
 #include "sim/textform.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 namespace {
 
 struct Output {

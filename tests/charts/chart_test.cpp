@@ -15,7 +15,9 @@
 #include "experiment/theory.h"
 #include "sim/expectedpath.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 namespace {
 
 ShareBands bandsof(const SimulationSettings& settings, long long runs) {
@@ -167,4 +169,4 @@ TEST(Chart, HawkLineOnlyForOnePopulationOfHawksAndDoves) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::charts

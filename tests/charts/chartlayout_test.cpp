@@ -23,7 +23,9 @@
 #include "experiment/theory.h"
 #include "paintedtexts.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
+using namespace experiment;
 namespace {
 
 ShareBands bandsof(const SimulationSettings& settings, long long runs) {
@@ -205,4 +207,4 @@ TEST(ChartPlates, StayInsideThePlotWhereverTheirPoint) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::charts

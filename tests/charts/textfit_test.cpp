@@ -10,7 +10,8 @@
 #include "charts/drawing.h"
 #include "charts/textfit.h"
 
-namespace tussle::batch {
+namespace tussle::charts {
+
 namespace {
 
 struct WrapCase {
@@ -75,4 +76,4 @@ TEST(TextFit, EveryLineFitsAndTheLinesReadAsTheText) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::charts

@@ -8,7 +8,7 @@
 #include "experiment/pool.h"
 #include "experiment/runner.h"
 
-namespace tussle::batch::collecting {
+namespace tussle::experiment::collecting {
 
 struct Collected {
     std::vector<RunRecord> records;
@@ -47,4 +47,4 @@ inline BatchPlan planof(const SimulationSettings& settings, long long runs, std:
     return plan;
 }
 
-}  // namespace tussle::batch::collecting
+}  // namespace tussle::experiment::collecting

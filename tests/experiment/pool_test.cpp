@@ -14,7 +14,7 @@
 #include "experiment/pool.h"
 #include "experiment/runner.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 std::set<std::string> taskids() {
@@ -69,4 +69,4 @@ TEST(WorkerPool, LittleWorkKeepsToFewThreads) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

@@ -16,7 +16,7 @@
 
 #include "experiment/safefile.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 QStringList everyfile(const QString& folder) {
@@ -148,4 +148,4 @@ TEST(SafeFile, APipeIsWrittenInPlace) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

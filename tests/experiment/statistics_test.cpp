@@ -10,7 +10,7 @@
 #include "experiment/statistics.h"
 #include "experiment/turnstats.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 ValueCounts counted(const std::vector<Quotient>& values) {
@@ -206,4 +206,4 @@ TEST(TurnStats, MeanDeviationAndBandOfAFixedSample) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

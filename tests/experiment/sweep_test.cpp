@@ -7,7 +7,7 @@
 #include "experiment/sweep.h"
 #include "experiment/valuelist.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 TEST(ValueList, ListsAndRangesGiveTheirValuesInOrder) {
@@ -111,4 +111,4 @@ TEST(Sweep, FieldsReadAndWriteEverySetting) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment

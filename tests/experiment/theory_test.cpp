@@ -2,7 +2,7 @@
 
 #include "experiment/theory.h"
 
-namespace tussle::batch {
+namespace tussle::experiment {
 namespace {
 
 using S = Strategy;
@@ -129,4 +129,4 @@ TEST(Theory, TwoPopulationsAreWarnedOfMixedEquilibria) {
 }
 
 }  // namespace
-}  // namespace tussle::batch
+}  // namespace tussle::experiment
