@@ -10,10 +10,9 @@
 #include <stdexcept>
 #include <streambuf>
 
+#include "batch/chartfiles.h"
 #include "batch/combine.h"
 #include "batch/progress.h"
-#include "charts/chart.h"
-#include "charts/sweepchart.h"
 #include "experiment/csv.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
@@ -31,7 +30,6 @@
 namespace tussle::batch {
 
 using namespace experiment;
-using namespace charts;
 
 namespace {
 
@@ -402,10 +400,10 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     main.commit();
 
     if (turncharts && outputs.bands()) {
-        writechart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
-                   chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
+        writeturnchart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
+                       chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
     } else if (!options.chart.empty()) {
-        writesweepchart(outputs.sweepchart(), options.chart);
+        writesweepchartfile(outputs.sweepchart(), options.chart);
     }
     return 0;
 }
@@ -419,6 +417,10 @@ std::uint64_t clockseed() {
 }
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
+    if (const std::string missing = chartsmissing(); !options.chart.empty() && !missing.empty()) {
+        err << missing << "\n";
+        return 2;
+    }
     try {
         if (!options.statsfrom.empty()) return combineprogram(options, out, err);
         return runbatchprogram(options, out, err, progressbar);

@@ -4,8 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "charts/chart.h"
-#include "charts/sweepchart.h"
+#include "batch/chartfiles.h"
 #include "experiment/csv.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
@@ -23,7 +22,6 @@
 namespace tussle::batch {
 
 using namespace experiment;
-using namespace charts;
 
 namespace {
 
@@ -432,11 +430,11 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
         writefile(options.outputfile, text);
     }
     if (bands) {
-        writechart(*bands, charttitle(sweep.base, to - from, from, *runs.seed()),
-                   chartreferences(sweep.base, bands->strategies), options.chart);
+        writeturnchart(*bands, charttitle(sweep.base, to - from, from, *runs.seed()),
+                       chartreferences(sweep.base, bands->strategies), options.chart);
     } else if (sweepchart) {
         chart.title = sweepcharttitle(sweep, runs.settingsline(sweep), to - from, from, runs.seed());
-        writesweepchart(chart, options.chart);
+        writesweepchartfile(chart, options.chart);
     }
     return 0;
 }

@@ -22,34 +22,6 @@ namespace tussle::charts {
 
 using namespace experiment;
 
-std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
-    std::string title = settingstitle(s);
-    title += "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs");
-    if (firstrun != 0) title += " from run " + std::to_string(firstrun);
-    title += ", seed " + std::to_string(seed);
-    return title;
-}
-
-std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
-    if (settings.mode != PopulationMode::OnePopulation) return std::nullopt;
-    return hawkdoveequilibrium(strategiesinplay(settings));
-}
-
-ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
-    ChartReferences out;
-    out.gameequilibrium = hawkdoveline(settings);
-    if (const auto point = hawkreference(settings, restpoints(settings))) {
-        out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
-        out.restpointlabel = restpointlabel(settings, *point);
-    }
-    const ExpectedPath path = expectedpath(settings);
-    const double none = std::numeric_limits<double>::quiet_NaN();
-    for (int turn = 1; turn <= path.turns(); ++turn) {
-        for (Strategy s : strategies) out.expected.push_back(expectedshare(path, turn, s).value_or(none));
-    }
-    return out;
-}
-
 std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
                                    const ChartReferences& references) {
     auto chart = std::make_unique<QChart>();

@@ -20,30 +20,6 @@ namespace tussle::charts {
 
 using namespace experiment;
 
-namespace {
-
-std::string populationtext(const SimulationSettings& s, int population) {
-    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies",
-                                                                   "Retaliators"};
-    std::string out;
-    for (std::size_t i = 0; i < strategycount; ++i) {
-        const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
-        if (n == 0) continue;
-        if (!out.empty()) out += ", ";
-        out += std::to_string(n) + " " + (n == 1 ? std::string(strategyname(codeorder[i])) : plural[i]);
-    }
-    return out.empty() ? "no members" : out;
-}
-
-std::string ratetext(double rate) {
-    std::string text = std::to_string(rate);  // six decimals, then trimmed
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
-
-}  // namespace
-
 QColor strategycolour(Strategy s) {
     switch (s) {
         case Strategy::Hawk: return QColor(0xc0, 0x39, 0x2b);
@@ -57,27 +33,6 @@ QColor strategycolour(Strategy s) {
 QString strategytext(Strategy s) {
     const std::string_view name = strategyname(s);
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-}
-
-std::string settingstitle(const SimulationSettings& s) {
-    const bool both = s.mode == PopulationMode::TwoPopulations;
-    std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
-                             : "1 population: " + populationtext(s, 1);
-    title += "\n" + std::to_string(s.turns) + " turns, reproduction " +
-             std::to_string(s.reproductionthreshold) + ", death " + std::to_string(s.deaththreshold) +
-             ", mutation " + ratetext(s.mutationrate) + "%";
-    if (s.bullyon) title += ", Bully on";
-    if (s.retaliatoron) title += ", Retaliator on";
-    return title;
-}
-
-std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {
-    const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
-    if (inplay != hawkdove) return std::nullopt;
-    for (const auto& e : analysegame(hawkdove).equilibria) {
-        if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
-    }
-    return std::nullopt;
 }
 
 QString gameequilibriumlabel(Rational hawkshare) {

@@ -27,13 +27,6 @@ namespace tussle::charts {
 QColor strategycolour(Strategy s);
 QString strategytext(Strategy s);  // "Hawk"
 
-// "1 population: 50 Hawks, 50 Doves" and, on a second line, "200 turns,
-// reproduction 100, death -100, mutation 0%", with the switches that are on.
-std::string settingstitle(const SimulationSettings& settings);
-
-// Where only Hawks and Doves are in play: the Hawk share at which both earn the
-// same, from the game's theory (7/12).
-std::optional<experiment::Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
 QString gameequilibriumlabel(experiment::Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
 
 // A text on a light ground above the series, so it reads where it crosses a

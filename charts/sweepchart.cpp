@@ -68,22 +68,6 @@ std::uint32_t scalecolour(double share) {
     return rgb;
 }
 
-std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
-                            long long firstrun, const std::optional<std::uint64_t>& seed) {
-    std::string title;
-    const auto name = [&](std::size_t i) { return "--" + std::string(fieldinfo(sweep.axes[i].field).name); };
-    if (sweep.axes.size() == 1) {
-        title = "Mean final share of each strategy against " + name(0);
-    } else {
-        title = "Mean final Hawk share over " + name(0) + " (across) and " + name(1) + " (up)";
-    }
-    title += "\n" + settings;
-    title += "\n" + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " of each point";
-    if (firstrun != 0) title += " from run " + std::to_string(firstrun);
-    title += ", seed " + (seed ? std::to_string(*seed) : std::string("unknown"));
-    return title;
-}
-
 std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     auto chart = std::make_unique<QChart>();
     // With more than two strategies the legend has room for the strategies

@@ -13,40 +13,21 @@
 #include <QChart>
 #include <QPainter>
 
+#include "experiment/chartdata.h"
 #include "experiment/sweep.h"
 #include "sim/strategy.h"
 
 namespace tussle::charts {
 
-struct SweepChartPoint {
-    std::vector<std::size_t> at;  // each axis' value index; empty for a point without runs
-    // Per strategy of the chart: the mean final share over both populations,
-    // its 95% confidence interval, and what this model expects.
-    std::vector<std::optional<double>> mean, low, high, expected;
-    // Per strategy: its share at this model's one attracting rest point.
-    std::optional<std::vector<double>> rest;
-};
-
-struct SweepChart {
-    std::vector<experiment::Axis> axes;  // one or two
-    std::vector<Strategy> strategies;
-    std::vector<SweepChartPoint> points;  // by point number
-    std::string title;
-};
-
-// `settings` is the settings line of the output's leading comments.
-std::string sweepcharttitle(const experiment::Sweep& sweep, const std::string& settings, long long runs,
-                            long long firstrun, const std::optional<std::uint64_t>& seed);
-
 // The chart over one swept setting, for Qt Charts; needs a QApplication.
-std::unique_ptr<QChart> buildsweepchart(const SweepChart& chart);
+std::unique_ptr<QChart> buildsweepchart(const experiment::SweepChart& chart);
 
 // Paints the chart at chartsize as writesweepchart writes it; needs a QApplication.
-void paintsweepchart(QPainter& painter, const SweepChart& chart);
+void paintsweepchart(QPainter& painter, const experiment::SweepChart& chart);
 
 // Writes the chart, whole or not at all, to a file ending in .svg or .png;
 // throws std::runtime_error when it cannot be written.
-void writesweepchart(const SweepChart& chart, const std::string& file);
+void writesweepchart(const experiment::SweepChart& chart, const std::string& file);
 
 // "Death threshold (--death)"
 QString sweepaxistitle(const experiment::Axis& axis);

@@ -10,6 +10,6 @@
 namespace tussle::charts {
 
 // Paints the map at chartsize.
-void paintsweepmap(QPainter& painter, const SweepChart& chart);
+void paintsweepmap(QPainter& painter, const experiment::SweepChart& chart);
 
 }  // namespace tussle::charts

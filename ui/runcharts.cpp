@@ -14,6 +14,7 @@
 
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
+#include "experiment/chartdata.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "ui/gridnumbers.h"
@@ -150,7 +151,7 @@ std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSe
                                             expectedpen(strategycolour(s), population), expected));
         }
     }
-    if (const auto game = charts::hawkdoveequilibrium(strategiesinplay(settings)))
+    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings)))
         charts::addlevel(*chart, *x, *y, 100 * game->value(), charts::gameequilibriumlabel(*game),
                          Qt::DashLine, true);
     styletexts(*chart);
@@ -264,7 +265,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
-    if (const auto game = charts::hawkdoveequilibrium(strategiesinplay(settings))) {
+    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings))) {
         const double at = 100 * game->value();
         addpoint(*chart, x, y, charts::gameequilibriumlabel(*game), QPointF(at, at),
                  QScatterSeries::MarkerShapeTriangle, strategycolour(Strategy::Dove));
@@ -278,7 +279,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
 }  // namespace
 
 QString runtitle(const SimulationSettings& settings) {
-    return QString::fromStdString(charts::settingstitle(settings));
+    return QString::fromStdString(experiment::settingstitle(settings));
 }
 
 QString runkey(const SimulationSettings& settings) {
