@@ -10,25 +10,26 @@
 #include <stdexcept>
 #include <streambuf>
 
-#include "batch/chart.h"
+#include "batch/chartfiles.h"
 #include "batch/combine.h"
-#include "batch/csv.h"
-#include "batch/pointmodel.h"
-#include "batch/pool.h"
 #include "batch/progress.h"
-#include "batch/provenance.h"
-#include "batch/runner.h"
-#include "batch/runvalues.h"
-#include "batch/safefile.h"
-#include "batch/statistics.h"
-#include "batch/sweepchart.h"
-#include "batch/theory.h"
-#include "batch/valuecounts.h"
+#include "experiment/csv.h"
+#include "experiment/pointmodel.h"
+#include "experiment/pool.h"
+#include "experiment/provenance.h"
+#include "experiment/runner.h"
+#include "experiment/runvalues.h"
+#include "experiment/safefile.h"
+#include "experiment/statistics.h"
+#include "experiment/theory.h"
+#include "experiment/valuecounts.h"
 #include "sim/inplay.h"
 #include "sim/random.h"
 #include "sim/resultstext.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 
 namespace {
 
@@ -399,10 +400,10 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     main.commit();
 
     if (turncharts && outputs.bands()) {
-        writechart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
-                   chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
+        writeturnchart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
+                       chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
     } else if (!options.chart.empty()) {
-        writesweepchart(outputs.sweepchart(), options.chart);
+        writesweepchartfile(outputs.sweepchart(), options.chart);
     }
     return 0;
 }
@@ -416,6 +417,10 @@ std::uint64_t clockseed() {
 }
 
 int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar) {
+    if (const std::string missing = chartsmissing(); !options.chart.empty() && !missing.empty()) {
+        err << missing << "\n";
+        return 2;
+    }
     try {
         if (!options.statsfrom.empty()) return combineprogram(options, out, err);
         return runbatchprogram(options, out, err, progressbar);

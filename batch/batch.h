@@ -14,7 +14,8 @@ namespace tussle::batch {
 std::uint64_t clockseed();
 
 // Runs the batch the options describe; returns the exit code.
-int runprogram(const BatchOptions& options, std::ostream& out, std::ostream& err, bool progressbar);
+int runprogram(const experiment::BatchOptions& options, std::ostream& out, std::ostream& err,
+               bool progressbar);
 
 // Parses the arguments (without the program name) and runs; returns the exit code.
 int runmain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progressbar);

@@ -4,23 +4,24 @@
 #include <map>
 #include <optional>
 
-#include "batch/chart.h"
-#include "batch/csv.h"
-#include "batch/pointmodel.h"
-#include "batch/pool.h"
-#include "batch/provenance.h"
-#include "batch/runfile.h"
-#include "batch/runner.h"
-#include "batch/runvalues.h"
-#include "batch/safefile.h"
-#include "batch/statistics.h"
-#include "batch/sweepchart.h"
-#include "batch/theory.h"
-#include "batch/valuecounts.h"
-#include "batch/valuelist.h"
+#include "batch/chartfiles.h"
+#include "experiment/csv.h"
+#include "experiment/pointmodel.h"
+#include "experiment/pool.h"
+#include "experiment/provenance.h"
+#include "experiment/runfile.h"
+#include "experiment/runner.h"
+#include "experiment/runvalues.h"
+#include "experiment/safefile.h"
+#include "experiment/statistics.h"
+#include "experiment/theory.h"
+#include "experiment/valuecounts.h"
+#include "experiment/valuelist.h"
 #include "sim/inplay.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 
 namespace {
 
@@ -429,11 +430,11 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
         writefile(options.outputfile, text);
     }
     if (bands) {
-        writechart(*bands, charttitle(sweep.base, to - from, from, *runs.seed()),
-                   chartreferences(sweep.base, bands->strategies), options.chart);
+        writeturnchart(*bands, charttitle(sweep.base, to - from, from, *runs.seed()),
+                       chartreferences(sweep.base, bands->strategies), options.chart);
     } else if (sweepchart) {
         chart.title = sweepcharttitle(sweep, runs.settingsline(sweep), to - from, from, runs.seed());
-        writesweepchart(chart, options.chart);
+        writesweepchartfile(chart, options.chart);
     }
     return 0;
 }

@@ -14,6 +14,6 @@ namespace tussle::batch {
 // statistics (and writes their chart). A file that is not such runs gets one
 // line on `err` naming it and the line at fault, exit code 2, and nothing is
 // written. Throws std::runtime_error when an output cannot be written.
-int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream& err);
+int combineprogram(const experiment::BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tussle::batch

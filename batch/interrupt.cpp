@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstring>
 
+#include "experiment/safefile.h"
+
 namespace tussle::batch {
 
 namespace {
@@ -67,6 +69,7 @@ void installinterrupthandler() {
         if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
         sigaction(signal, &action, nullptr);
     }
+    experiment::settemporaryregistry({addtemporary, droptemporary});
 }
 
 void setopenline(int fd) { openline.store(fd); }

@@ -11,11 +11,13 @@
 #include <set>
 #include <thread>
 
-#include "batch/decimal.h"
-#include "batch/safefile.h"
-#include "batch/valuelist.h"
+#include "experiment/decimal.h"
+#include "experiment/safefile.h"
+#include "experiment/valuelist.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 
 namespace {
 

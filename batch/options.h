@@ -2,57 +2,20 @@
 // window's allowed values and defaults, the batch flags and the output flags.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "batch/sweep.h"
+#include "experiment/batchoptions.h"
 #include "sim/settings.h"
 
 namespace tussle::batch {
 
-// Runs: one CSV line per run; Table: each run's table; Stats: statistics of
-// each point; PerTurn: statistics of each turn's shares; Theory: the game's
-// and this model's answers; Replay: the table of the run with a given seed.
-enum class OutputKind { Runs, Table, Stats, PerTurn, Theory, Replay };
-
-inline constexpr long long maxruns = 10'000'000;
-inline constexpr long long maxfirstrun = 999'999'999'999;
-inline constexpr int maxthreads = 1024;
-inline constexpr long long maxpoints = 1'000'000;
-inline constexpr long long maxparts = 1'000'000;
-
-// The initial count flags, per population in code order.
-inline constexpr std::array<const char*, 8> countflags{"--hawks1",       "--doves1",      "--bullies1",
-                                                       "--retaliators1", "--hawks2",      "--doves2",
-                                                       "--bullies2",     "--retaliators2"};
-
-struct BatchOptions {
-    // The settings, and the swept ones' lists; sweep.base holds the first
-    // value of each list.
-    Sweep sweep;
-    long long runs = 1;                 // of each point
-    std::optional<std::uint64_t> seed;  // empty: pick one from the clock
-    long long firstrun = 0;
-    long long part = 1;  // piece `part` of `parts` of the whole output
-    long long parts = 1;
-    int threads = 1;
-    bool progress = false;  // lines for a log, rather than a bar on a terminal
-    OutputKind output = OutputKind::Runs;
-    std::uint64_t replay = 0;            // the run's seed, for OutputKind::Replay
-    std::string chart;                   // file name; empty for no chart
-    std::string outputfile;              // empty for standard output
-    std::vector<std::string> statsfrom;  // per-run CSV files to read instead of running
-    std::vector<std::string> args;       // as given, for the lines that say where an output came from
-};
-
 struct ParseResult {
-    std::optional<BatchOptions> options;  // set when a batch is to run
-    int exitcode = 0;                     // 0 after --help or --version, 2 for bad input
-    std::string out;                      // text for standard output (help, version)
-    std::string err;                      // the one line for standard error
+    std::optional<experiment::BatchOptions> options;  // set when a batch is to run
+    int exitcode = 0;                                 // 0 after --help or --version, 2 for bad input
+    std::string out;                                  // text for standard output (help, version)
+    std::string err;                                  // the one line for standard error
 };
 
 // The arguments without the program name.

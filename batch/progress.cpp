@@ -12,6 +12,8 @@
 
 namespace tussle::batch {
 
+using namespace experiment;
+
 namespace {
 
 double seconds(ProgressTime::duration d) { return std::chrono::duration<double>(d).count(); }

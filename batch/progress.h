@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "batch/sweep.h"
+#include "experiment/sweep.h"
 
 namespace tussle::batch {
 
@@ -22,7 +22,7 @@ using ProgressClock = std::function<ProgressTime()>;
 // the part of a sweep's work done is the part of its turns played.
 class SweepWork {
 public:
-    SweepWork(const Sweep& sweep, long long runs);
+    SweepWork(const experiment::Sweep& sweep, long long runs);
     // The turns of the batch's runs before run `run`, counted point by point.
     long long turnsbefore(long long run) const;
 
@@ -30,7 +30,7 @@ private:
     long long pointturnsbefore(long long point) const;
     int turnsat(long long point) const;
 
-    Sweep sweep_;
+    experiment::Sweep sweep_;
     long long runs_;
     int turnsaxis_ = -1;  // the swept turns' axis, if any
 };

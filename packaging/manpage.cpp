@@ -1,6 +1,6 @@
 #include <string>
 
-#include "batch/csv.h"
+#include "experiment/csv.h"
 #include "packaging/batchdocs.h"
 
 namespace tussle::packaging {
@@ -67,8 +67,8 @@ std::string manpage(std::string page, const std::vector<batch::FlagDoc>& flags, 
                     const std::string& date) {
     replace(page, "@VERSION@", version);
     replace(page, "@DATE@", date);
-    replace(page, "@RUNHEADER@", roff(batch::runheader()));
-    replace(page, "@STATSHEADER@", roff(batch::statsheader()));
+    replace(page, "@RUNHEADER@", roff(experiment::runheader()));
+    replace(page, "@STATSHEADER@", roff(experiment::statsheader()));
     if (!page.empty() && page.back() != '\n') page += '\n';
     replace(page, "@OPTIONS@\n", optionsection(flags));
     return page;

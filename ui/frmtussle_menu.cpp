@@ -6,7 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMenu>
 
-#include "batch/command.h"
+#include "experiment/command.h"
 #include "sim/tablecsv.h"
 #include "ui/frmchart.h"
 #include "ui/frmtussle.h"
@@ -124,8 +124,8 @@ void frmtussle::mnuchart_Click() {
 }
 
 void frmtussle::mnucopycommand_Click() {
-    const auto words = tussle::batch::commandwords(readsettings(), {"--runs", "1000", "--stats"});
-    QGuiApplication::clipboard()->setText(QString::fromStdString(tussle::batch::commandline(words)));
+    const auto words = tussle::experiment::commandwords(readsettings(), {"--runs", "1000", "--stats"});
+    QGuiApplication::clipboard()->setText(QString::fromStdString(tussle::experiment::commandline(words)));
 }
 
 void frmtussle::closeEvent(QCloseEvent* event) {

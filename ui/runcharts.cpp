@@ -12,8 +12,9 @@
 #include <cmath>
 #include <vector>
 
-#include "batch/chartfit.h"
-#include "batch/chartparts.h"
+#include "charts/chartfit.h"
+#include "charts/chartparts.h"
+#include "experiment/chartdata.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "ui/gridnumbers.h"
@@ -23,8 +24,8 @@ namespace tussle::ui {
 
 namespace {
 
-using batch::strategycolour;
-using batch::strategytext;
+using charts::strategycolour;
+using charts::strategytext;
 
 constexpr int sharecolumn(int population, Strategy s) {
     return 1 + slot(s) + strategycount * (population - 1);
@@ -56,7 +57,7 @@ void styletexts(QChart& chart) {
         axis->setLabelsFont(text);
         axis->setTitleFont(bold);
     }
-    batch::fitchart(chart);
+    charts::fitchart(chart);
 }
 
 QValueAxis* addaxis(QChart& chart, Qt::Alignment side, const QString& title, double low, double high) {
@@ -150,9 +151,9 @@ std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSe
                                             expectedpen(strategycolour(s), population), expected));
         }
     }
-    if (const auto game = batch::hawkdoveequilibrium(strategiesinplay(settings)))
-        batch::addlevel(*chart, *x, *y, 100 * game->value(), batch::gameequilibriumlabel(*game), Qt::DashLine,
-                        true);
+    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings)))
+        charts::addlevel(*chart, *x, *y, 100 * game->value(), charts::gameequilibriumlabel(*game),
+                         Qt::DashLine, true);
     styletexts(*chart);
     return chart;
 }
@@ -199,10 +200,10 @@ QScatterSeries* addpoint(QChart& chart, QValueAxis* x, QValueAxis* y, const QStr
     series->attachAxis(y);
     keepoutoflegend(chart, series);
 
-    const batch::Plate plate = batch::addplate(chart, name, QColor(0x40, 0x40, 0x40));
+    const charts::Plate plate = charts::addplate(chart, name, QColor(0x40, 0x40, 0x40));
     QChart* owner = &chart;
     QObject::connect(owner, &QChart::plotAreaChanged, owner, [=](const QRectF& area) {
-        batch::placeplate(plate, owner->mapToPosition(point, series), area);
+        charts::placeplate(plate, owner->mapToPosition(point, series), area);
     });
     return series;
 }
@@ -264,9 +265,9 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
-    if (const auto game = batch::hawkdoveequilibrium(strategiesinplay(settings))) {
+    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings))) {
         const double at = 100 * game->value();
-        addpoint(*chart, x, y, batch::gameequilibriumlabel(*game), QPointF(at, at),
+        addpoint(*chart, x, y, charts::gameequilibriumlabel(*game), QPointF(at, at),
                  QScatterSeries::MarkerShapeTriangle, strategycolour(Strategy::Dove));
         shown.append(QPointF(at, at));
     }
@@ -278,7 +279,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
 }  // namespace
 
 QString runtitle(const SimulationSettings& settings) {
-    return QString::fromStdString(batch::settingstitle(settings));
+    return QString::fromStdString(experiment::settingstitle(settings));
 }
 
 QString runkey(const SimulationSettings& settings) {

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "batch/safefile.h"
+#include "experiment/safefile.h"
 
 namespace tussle::ui {
 
@@ -17,9 +17,10 @@ QString savewhole(const QString& file, const QByteArray& bytes) {
     const QFileInfo target(file);
     if (target.exists() && !target.isFile() && !target.isDir()) return QStringLiteral("not a regular file");
     try {
-        tussle::batch::writefile(QFile::encodeName(file).toStdString(),
-                                 std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    } catch (const tussle::batch::FileError& e) {
+        tussle::experiment::writefile(
+            QFile::encodeName(file).toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    } catch (const tussle::experiment::FileError& e) {
         return QString::fromLocal8Bit(e.reason());
     }
     return {};

@@ -14,13 +14,14 @@
 #include <thread>
 
 #include "batch/batch.h"
-#include "batch/pool.h"
-#include "batch/runner.h"
+#include "experiment/pool.h"
+#include "experiment/runner.h"
 #include "sim/inplay.h"
 
 namespace {
 
 using namespace tussle;
+using namespace tussle::experiment;
 using namespace tussle::batch;
 
 SimulationSettings largest() {

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "batch/statistics.h"
+#include "experiment/statistics.h"
 #include "sim/random.h"
 
 namespace {
 
 using namespace tussle;
-using namespace tussle::batch;
+using namespace tussle::experiment;
 
 // Shares of populations of 95 to 124 members, as a batch of short runs gives.
 std::vector<Quotient> shares(std::size_t n) {

@@ -11,6 +11,7 @@
 
 namespace {
 
+using tussle::programrun::drawscharts;
 using tussle::programrun::Outcome;
 
 Outcome run(const QStringList& args) { return tussle::programrun::runprogram(args); }
@@ -83,6 +84,7 @@ TEST(Program, StatsPercentilesReadAsExactDecimals) {
 }
 
 TEST(Program, WritesTheChartFile) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
     QTemporaryDir folder;
     const QString chart = folder.filePath("chart.png");
     const Outcome o = run({"--runs", "4", "--seed", "9", "--chart", chart});

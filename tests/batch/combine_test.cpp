@@ -19,6 +19,7 @@
 namespace {
 
 using tussle::csvtext::withoutcomments;
+using tussle::programrun::drawscharts;
 using tussle::programrun::oneline;
 using tussle::programrun::Outcome;
 
@@ -75,7 +76,8 @@ protected:
     // The one line and exit code 2 that a bad set of files gets, and nothing written.
     std::string refused(const QStringList& files) {
         const QString chart = file("refused.svg");
-        const Outcome o = run(QStringList{"--stats-from"} + files + QStringList{"--chart", chart});
+        const QStringList drawn = drawscharts ? QStringList{"--chart", chart} : QStringList{};
+        const Outcome o = run(QStringList{"--stats-from"} + files + drawn);
         EXPECT_EQ(o.exitcode, 2) << o.out;
         EXPECT_TRUE(o.out.empty()) << o.out;
         EXPECT_TRUE(oneline(o.err)) << o.err;
@@ -90,6 +92,7 @@ const QStringList sweep{"--death", "-50,-100", "--reproduction", "90:110", "--ru
                         "--seed",  "9",        "--turns",        "150",    "--mutation", "0.5"};
 
 TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
     const QStringList files = pieces(sweep, 4);
     const Outcome whole = run(sweep + QStringList{"--stats", "--chart", file("whole.svg")});
     ASSERT_EQ(whole.exitcode, 0) << whole.err;
@@ -115,6 +118,7 @@ TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
 
 // One point's chart of every turn replays the runs from their seeds.
 TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
     const QStringList one{"--runs", "30", "--seed", "6", "--turns", "150", "--death", "-80"};
     const QStringList files = pieces(one, 3);
     ASSERT_EQ(run(one + QStringList{"--chart", file("whole.svg"), "--stats", "--output", file("whole.txt")})

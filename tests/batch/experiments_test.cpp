@@ -1,10 +1,9 @@
-// Experiments through the built program: sweeps, their statistics and charts,
+// Experiments through the built program: sweeps and their statistics,
 // pieces, the lines that say where an output came from, replays and the
 // per-turn numbers.
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,15 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "batch/sweep.h"
-#include "batch/sweepchart.h"
 #include "csvtext.h"
+#include "experiment/sweep.h"
 #include "program.h"
 
 namespace {
 
 using namespace tussle;
-using namespace tussle::batch;
+using namespace tussle::experiment;
 using tussle::csvtext::readtable;
 using tussle::csvtext::Table;
 using tussle::csvtext::withoutcomments;
@@ -304,60 +302,6 @@ TEST(PerTurn, GivesTheStatisticsOfEachShareAtEachTurn) {
         for (const char* p : {"p5", "p50", "p95"})
             EXPECT_NEAR(std::stod(last.at(p)), std::stod(final.at(p)), 0.0025) << p;
     }
-}
-
-TEST(Charts, OverMoreThanTwoSweptSettingsAreRefusedBeforeAnyRun) {
-    QTemporaryDir folder;
-    const QString chart = folder.filePath("c.png");
-    const Outcome o = run({"--death", "-50,-100", "--reproduction", "90,100", "--turns", "50,100", "--chart",
-                           chart, "--runs", "100000"});
-    EXPECT_EQ(o.exitcode, 2);
-    EXPECT_TRUE(oneline(o.err)) << o.err;
-    EXPECT_NE(o.err.find("3 swept settings (--death, --reproduction, --turns)"), std::string::npos) << o.err;
-    EXPECT_TRUE(o.out.empty());
-    EXPECT_FALSE(QFile::exists(chart));
-}
-
-// Over one setting, each strategy's mean final share, band and this model's
-// lines; over two, a map coloured by each point's mean final Hawk share.
-TEST(Charts, OverOneOrTwoSweptSettings) {
-    QTemporaryDir folder;
-    const QString line = folder.filePath("line.svg");
-    ran({"--death", "-200:0:50", "--runs", "20", "--seed", "1", "--turns", "300", "--chart", line});
-    const std::string svg = readall(line);
-    for (const char* text :
-         {"Hawk", "Dove", "Hawk at this model's rest point", "Dove expected by this model at the last turn",
-          "Death threshold (--death)", "Mean final share of each strategy against --death"})
-        EXPECT_NE(svg.find(text), std::string::npos) << text;
-    EXPECT_EQ(svg.find("Dotted:"), std::string::npos);
-    // Four strategies' lines have no room in the legend: the title says what they are.
-    const QString four = folder.filePath("four.svg");
-    ran({"--mutation", "0,1", "--runs", "5", "--seed", "1", "--turns", "50", "--chart", four});
-    EXPECT_NE(readall(four).find("Dotted: expected by this model at the last turn"), std::string::npos);
-
-    const QStringList two{"--hawks1", "0,25,50", "--reproduction", "50,100", "--runs", "10",
-                          "--seed",   "1",       "--turns",        "100"};
-    const QString map = folder.filePath("map.svg");
-    ran(two + QStringList{"--chart", map});
-    const std::string drawn = readall(map);
-    for (const char* text : {"Mean final Hawk share", "Hawks at the start, population 1 (--hawks1)",
-                             "Reproduction threshold (--reproduction)"})
-        EXPECT_NE(drawn.find(text), std::string::npos) << text;
-    // Each point's cell has the scale's colour for its mean.
-    const Table stats = readtable(ran(two + QStringList{"--stats"}).out);
-    int cells = 0;
-    for (const auto& row : stats.rows) {
-        if (row.at("value") != "hawkshare") continue;
-        ++cells;
-        const QString colour = QColor::fromRgb(scalecolour(std::stod(row.at("mean")))).name();
-        EXPECT_NE(drawn.find("fill=\"" + colour.toStdString() + "\""), std::string::npos)
-            << "point " << row.at("point") << " mean " << row.at("mean");
-    }
-    EXPECT_EQ(cells, 6);
-    const QString png = folder.filePath("map.png");
-    ran(two + QStringList{"--chart", png});
-    const QImage image(png);
-    EXPECT_EQ(image.size(), QSize(1200, 720));
 }
 
 }  // namespace

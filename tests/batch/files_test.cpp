@@ -18,6 +18,7 @@
 
 namespace {
 
+using tussle::programrun::drawscharts;
 using tussle::programrun::oneline;
 using tussle::programrun::Outcome;
 using tussle::programrun::runprogram;
@@ -49,6 +50,7 @@ TEST(OutputFiles, FullDiskKeepsTheOldFileAndLeavesNothingElse) {
     for (const char* flag : {"--chart", "--output"}) {
         for (const char* name : {"c.png", "c.svg", "runs.csv"}) {
             if ((std::string(flag) == "--chart") == (std::string(name) == "runs.csv")) continue;
+            if (std::string(flag) == "--chart" && !drawscharts) continue;
             // 16 KB: room for the old file and a probe, not for the new file.
             const QString script =
                 QStringLiteral(

@@ -12,6 +12,8 @@
 #include "sim/settings.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 namespace {
 
 std::vector<std::string> split(const std::string& line) {

@@ -10,6 +10,9 @@
 
 namespace tussle::programrun {
 
+// Whether the program draws charts: a build without them refuses --chart.
+inline constexpr bool drawscharts = TUSSLE_BATCH_CHARTS;
+
 struct Outcome {
     int exitcode = -1;
     std::string out;

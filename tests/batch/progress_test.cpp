@@ -15,6 +15,8 @@
 #include "program.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 namespace {
 
 std::string written(std::FILE* file) {

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "batch/batch.h"
-#include "batch/csv.h"
-#include "batch/runner.h"
-#include "batch/runvalues.h"
-#include "batch/theory.h"
 #include "collect.h"
+#include "experiment/csv.h"
+#include "experiment/runner.h"
+#include "experiment/runvalues.h"
+#include "experiment/theory.h"
 #include "sim/resultstext.h"
 #include "sim/run.h"
 #include "sim/textform.h"
 
 namespace tussle::batch {
+
+using namespace experiment;
 namespace {
 
 struct Output {

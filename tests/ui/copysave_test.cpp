@@ -422,7 +422,7 @@ void CopySaveTest::copiedCommandRunsTheWindowsSettingsInTheBatch() {
     QVERIFY(parsed.options->sweep.axes.empty());
     QCOMPARE(describe(parsed.options->sweep.base), describe(window.readsettings()));
     QCOMPARE(parsed.options->runs, 1000LL);
-    QVERIFY(parsed.options->output == tussle::batch::OutputKind::Stats);
+    QVERIFY(parsed.options->output == tussle::experiment::OutputKind::Stats);
 
     // As pasted into a shell.
     QProcess shell;

@@ -1,0 +1,21 @@
+// The chart files the program writes. A tussle-batch built without charts,
+// for machines without Qt, has no way to draw them and refuses --chart.
+#pragma once
+
+#include <string>
+
+#include "experiment/chartdata.h"
+#include "experiment/turnstats.h"
+
+namespace tussle::batch {
+
+// Empty where this build draws charts; otherwise the line that refuses --chart.
+std::string chartsmissing();
+
+// The chart of the runs' shares per turn, and that of a sweep; each written
+// whole or not at all. Throw std::runtime_error when the file cannot be written.
+void writeturnchart(const experiment::ShareBands& bands, const std::string& title,
+                    const experiment::ChartReferences& references, const std::string& file);
+void writesweepchartfile(const experiment::SweepChart& chart, const std::string& file);
+
+}  // namespace tussle::batch

@@ -1,0 +1,31 @@
+// The chart of a batch: mean share of each strategy in play per turn with its
+// 5th to 95th percentile band, drawn by Qt Charts offscreen into SVG or PNG.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QChart>
+
+#include "experiment/chartdata.h"
+#include "experiment/turnstats.h"
+#include "sim/settings.h"
+
+namespace tussle::charts {
+
+// One line series per strategy, named by the strategy, one area series per
+// band, a dotted line per strategy for the expected path, and the reference
+// lines that are given. Needs a QApplication.
+std::unique_ptr<QChart> buildchart(const experiment::ShareBands& bands, const std::string& title,
+                                   const experiment::ChartReferences& references);
+
+// Writes the chart, whole or not at all, to a file ending in .svg or .png;
+// creates an offscreen QApplication for the call when there is none. Throws
+// std::runtime_error when the file cannot be written.
+void writechart(const experiment::ShareBands& bands, const std::string& title,
+                const experiment::ChartReferences& references, const std::string& file);
+
+}  // namespace tussle::charts

@@ -1,0 +1,54 @@
+// What the batch's chart and the window's chart of a run draw alike: the
+// strategies' colours, the settings in the title, the game's equilibrium and
+// a reference line labelled on the plot.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "experiment/rational.h"
+#include "sim/settings.h"
+#include "sim/strategy.h"
+
+class QChart;
+class QGraphicsRectItem;
+class QGraphicsSimpleTextItem;
+class QLineSeries;
+class QValueAxis;
+
+namespace tussle::charts {
+
+QColor strategycolour(Strategy s);
+QString strategytext(Strategy s);  // "Hawk"
+
+QString gameequilibriumlabel(experiment::Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
+
+// A text on a light ground above the series, so it reads where it crosses a
+// line; in the legend's font. The caller places the ground.
+struct Plate {
+    QChart* chart;
+    QGraphicsRectItem* ground;
+    QGraphicsSimpleTextItem* text;
+    QString label;
+};
+Plate addplate(QChart& chart, const QString& label, const QColor& colour);
+// Sets the plate's text in the legend's font, wrapped to `width`, and its
+// ground around it.
+void fitplate(const Plate& plate, double width);
+// Places the plate beside the point: right of it, or left where the plot
+// ends, or else above or below it; always within `area`.
+void placeplate(const Plate& plate, QPointF point, const QRectF& area);
+
+// A level line at y = `level` across the x axis's range, labelled on the plot
+// above or below it on a light ground, since a legend marker would not show its
+// dashes. The axes must be the chart's.
+QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level, const QString& label,
+                      Qt::PenStyle style, bool above);
+
+}  // namespace tussle::charts

@@ -1,0 +1,188 @@
+#include "charts/sweepchart.h"
+
+#include <QAreaSeries>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numeric>
+
+#include "charts/chartfit.h"
+#include "charts/chartparts.h"
+#include "charts/drawing.h"
+#include "charts/sweepmap.h"
+
+namespace tussle::charts {
+
+using namespace experiment;
+
+namespace {
+
+QString qtext(const std::string& s) { return QString::fromStdString(s); }
+
+// A setting's values as numbers for an axis: the mutation rate in percent.
+double axisvalue(const Axis& a, std::size_t i) {
+    const double v = a.values[i];
+    return a.field == Field::Mutation ? v / 100 : v;
+}
+
+// The scale's colours from 0 to 1, perceptually even and readable without
+// colour vision: dark blue, teal, green, yellow.
+constexpr std::array<std::array<int, 3>, 9> scale{{{68, 1, 84},
+                                                   {71, 44, 122},
+                                                   {59, 81, 139},
+                                                   {44, 113, 142},
+                                                   {33, 144, 141},
+                                                   {39, 173, 129},
+                                                   {92, 200, 99},
+                                                   {170, 220, 50},
+                                                   {253, 231, 37}}};
+
+}  // namespace
+
+QString sweepaxistitle(const Axis& a) {
+    return qtext(std::string(fieldinfo(a.field).title) + " (--" + fieldinfo(a.field).name + ")");
+}
+
+std::vector<std::size_t> valueorder(const Axis& a) {
+    std::vector<std::size_t> order(a.values.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return a.values[x] < a.values[y]; });
+    return order;
+}
+
+std::uint32_t scalecolour(double share) {
+    const double x = std::clamp(share, 0.0, 1.0) * static_cast<double>(scale.size() - 1);
+    const auto i = std::min(static_cast<std::size_t>(x), scale.size() - 2);
+    const double f = x - static_cast<double>(i);
+    std::uint32_t rgb = 0xff000000u;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const double v = scale[i][c] + f * (scale[i + 1][c] - scale[i][c]);
+        rgb |= static_cast<std::uint32_t>(std::lround(v)) << (16 - 8 * c);
+    }
+    return rgb;
+}
+
+std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
+    auto chart = std::make_unique<QChart>();
+    // With more than two strategies the legend has room for the strategies
+    // alone: the title says what the lines in their colours are.
+    const bool shortnames = c.strategies.size() > 2;
+    settitle(*chart, shortnames ? c.title +
+                                      "\nDotted: expected by this model at the last turn; dash-dot: at this "
+                                      "model's rest point"
+                                : c.title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const Axis& axis = c.axes[0];
+    const std::vector<std::size_t> order = valueorder(axis);
+
+    auto* xaxis = new QValueAxis;
+    xaxis->setTitleText(sweepaxistitle(axis));
+    // A tick at each value, or at every k-th where there are many.
+    const double low = axisvalue(axis, order.front()), high = axisvalue(axis, order.back());
+    int step = 0;
+    for (std::size_t i = 1; i < order.size(); ++i)
+        step = std::gcd(step, axis.values[order[i]] - axis.values[order[i - 1]]);
+    const double unit = (axis.field == Field::Mutation ? step / 100.0 : step);
+    const double ticks = (high - low) / unit + 1;
+    xaxis->setTickType(QValueAxis::TicksDynamic);
+    xaxis->setTickAnchor(low);
+    xaxis->setTickInterval(unit * std::ceil(ticks / 12));
+    xaxis->setRange(low - unit / 2, high + unit / 2);
+    xaxis->setLabelFormat(axis.field == Field::Mutation ? "%.2f" : "%d");
+    chart->addAxis(xaxis, Qt::AlignBottom);
+    QValueAxis* yaxis = addshareaxis(*chart, "Final share over both populations (mean, 95% confidence band)");
+    const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
+
+    // The points in increasing order of the setting.
+    std::vector<const SweepChartPoint*> points(axis.values.size(), nullptr);
+    for (const SweepChartPoint& p : c.points) {
+        if (p.at.size() == 1) points[p.at[0]] = &p;
+    }
+    for (std::size_t s = 0; s < c.strategies.size(); ++s) {
+        const QString name = strategytext(c.strategies[s]);
+        const QColor colour = strategycolour(c.strategies[s]);
+        auto* band = new QAreaSeries;
+        auto* upper = new QLineSeries(band);
+        auto* lower = new QLineSeries(band);
+        auto* mean = new QLineSeries;
+        auto* marks = new QScatterSeries;
+        auto* expected = new QLineSeries;
+        // The rest point's line breaks where a point has none.
+        std::vector<QLineSeries*> rest;
+        bool restopen = false;
+        for (const std::size_t i : order) {
+            const SweepChartPoint* p = points[i];
+            const double x = axisvalue(axis, i);
+            if (p && s < p->mean.size() && p->mean[s]) {
+                mean->append(x, *p->mean[s]);
+                marks->append(x, *p->mean[s]);
+                upper->append(x, p->high[s].value_or(*p->mean[s]));
+                lower->append(x, p->low[s].value_or(*p->mean[s]));
+            }
+            if (p && s < p->expected.size() && p->expected[s]) expected->append(x, *p->expected[s]);
+            if (p && p->rest && s < p->rest->size()) {
+                if (!restopen) rest.push_back(new QLineSeries);
+                rest.back()->append(x, (*p->rest)[s]);
+                restopen = true;
+            } else {
+                restopen = false;
+            }
+        }
+        band->setUpperSeries(upper);
+        band->setLowerSeries(lower);
+        QColor fill = colour;
+        fill.setAlpha(60);
+        band->setBrush(fill);
+        band->setPen(Qt::NoPen);
+        band->setName(name + " 95% confidence band");
+        attach(band);
+        for (auto* marker : chart->legend()->markers(band)) marker->setVisible(false);
+        mean->setName(name);
+        mean->setPen(QPen(colour, 2));
+        attach(mean);
+        marks->setMarkerSize(7);
+        marks->setColor(colour);
+        marks->setBorderColor(colour);
+        marks->setName(name + " mean of the runs");
+        attach(marks);
+        for (auto* marker : chart->legend()->markers(marks)) marker->setVisible(false);
+        expected->setName(name + " expected by this model at the last turn");
+        expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
+        attach(expected);
+        if (shortnames) {
+            for (auto* marker : chart->legend()->markers(expected)) marker->setVisible(false);
+        }
+        for (std::size_t r = 0; r < rest.size(); ++r) {
+            rest[r]->setName(name + " at this model's rest point");
+            rest[r]->setPen(QPen(colour.darker(130), 1.5, Qt::DashDotLine));
+            attach(rest[r]);
+            if (r > 0 || shortnames) {
+                for (auto* marker : chart->legend()->markers(rest[r])) marker->setVisible(false);
+            }
+        }
+    }
+    fitchart(*chart);
+    return chart;
+}
+
+void paintsweepchart(QPainter& painter, const SweepChart& chart) {
+    if (chart.axes.size() == 2) {
+        paintsweepmap(painter, chart);
+        return;
+    }
+    ChartScene scene(buildsweepchart(chart));
+    scene.paint(painter);
+}
+
+void writesweepchart(const SweepChart& chart, const std::string& file) {
+    const OffscreenApplication application;
+    savepainting([&](QPainter& painter) { paintsweepchart(painter, chart); }, chart.title, file);
+}
+
+}  // namespace tussle::charts

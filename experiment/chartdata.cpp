@@ -1,0 +1,102 @@
+#include "experiment/chartdata.h"
+
+#include <array>
+#include <limits>
+
+#include "experiment/theory.h"
+#include "sim/expectedpath.h"
+#include "sim/modeltext.h"
+#include "sim/restpoint.h"
+
+namespace tussle::experiment {
+
+namespace {
+
+std::string populationtext(const SimulationSettings& s, int population) {
+    static constexpr std::array<const char*, strategycount> plural{"Hawks", "Doves", "Bullies",
+                                                                   "Retaliators"};
+    std::string out;
+    for (std::size_t i = 0; i < strategycount; ++i) {
+        const int n = s.initialcount[static_cast<std::size_t>(population - 1)][i];
+        if (n == 0) continue;
+        if (!out.empty()) out += ", ";
+        out += std::to_string(n) + " " + (n == 1 ? std::string(strategyname(codeorder[i])) : plural[i]);
+    }
+    return out.empty() ? "no members" : out;
+}
+
+std::string ratetext(double rate) {
+    std::string text = std::to_string(rate);  // six decimals, then trimmed
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+std::string settingstitle(const SimulationSettings& s) {
+    const bool both = s.mode == PopulationMode::TwoPopulations;
+    std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
+                             : "1 population: " + populationtext(s, 1);
+    title += "\n" + std::to_string(s.turns) + " turns, reproduction " +
+             std::to_string(s.reproductionthreshold) + ", death " + std::to_string(s.deaththreshold) +
+             ", mutation " + ratetext(s.mutationrate) + "%";
+    if (s.bullyon) title += ", Bully on";
+    if (s.retaliatoron) title += ", Retaliator on";
+    return title;
+}
+
+std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {
+    const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
+    if (inplay != hawkdove) return std::nullopt;
+    for (const auto& e : analysegame(hawkdove).equilibria) {
+        if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
+    }
+    return std::nullopt;
+}
+
+std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
+    std::string title = settingstitle(s);
+    title += "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs");
+    if (firstrun != 0) title += " from run " + std::to_string(firstrun);
+    title += ", seed " + std::to_string(seed);
+    return title;
+}
+
+std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
+    if (settings.mode != PopulationMode::OnePopulation) return std::nullopt;
+    return hawkdoveequilibrium(strategiesinplay(settings));
+}
+
+ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
+    ChartReferences out;
+    out.gameequilibrium = hawkdoveline(settings);
+    if (const auto point = hawkreference(settings, restpoints(settings))) {
+        out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
+        out.restpointlabel = restpointlabel(settings, *point);
+    }
+    const ExpectedPath path = expectedpath(settings);
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (int turn = 1; turn <= path.turns(); ++turn) {
+        for (Strategy s : strategies) out.expected.push_back(expectedshare(path, turn, s).value_or(none));
+    }
+    return out;
+}
+
+std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
+                            long long firstrun, const std::optional<std::uint64_t>& seed) {
+    std::string title;
+    const auto name = [&](std::size_t i) { return "--" + std::string(fieldinfo(sweep.axes[i].field).name); };
+    if (sweep.axes.size() == 1) {
+        title = "Mean final share of each strategy against " + name(0);
+    } else {
+        title = "Mean final Hawk share over " + name(0) + " (across) and " + name(1) + " (up)";
+    }
+    title += "\n" + settings;
+    title += "\n" + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " of each point";
+    if (firstrun != 0) title += " from run " + std::to_string(firstrun);
+    title += ", seed " + (seed ? std::to_string(*seed) : std::string("unknown"));
+    return title;
+}
+
+}  // namespace tussle::experiment

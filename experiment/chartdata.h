@@ -1,0 +1,68 @@
+// What the charts show, apart from drawing them: their titles, the points of
+// a sweep's chart, the reference lines beside a batch's runs. A build without
+// charts still collects them, so that a batch's steps are the same.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "experiment/rational.h"
+#include "experiment/sweep.h"
+#include "sim/settings.h"
+#include "sim/strategy.h"
+
+namespace tussle::experiment {
+
+// "1 population: 50 Hawks, 50 Doves" and, on a second line, "200 turns,
+// reproduction 100, death -100, mutation 0%", with the switches that are on.
+std::string settingstitle(const SimulationSettings& settings);
+
+// Where only Hawks and Doves are in play: the Hawk share at which both earn the
+// same, from the game's theory (7/12).
+std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
+
+std::string charttitle(const SimulationSettings& settings, long long runs, long long firstrun,
+                       std::uint64_t seed);
+
+// In one-population runs of Hawks and Doves only: the Hawk share at which
+// Hawks and Doves earn the same against the population, from the theory.
+std::optional<Rational> hawkdoveline(const SimulationSettings& settings);
+
+// The references drawn beside the runs, each labelled with what it is.
+struct ChartReferences {
+    // The game's equilibrium Hawk share (hawkdoveline).
+    std::optional<Rational> gameequilibrium;
+    // The Hawk share of this model's attracting rest point, with its label.
+    std::optional<double> restpoint;
+    std::string restpointlabel;
+    // This model's expected share per turn of each strategy of the bands,
+    // indexed as ShareBands' values; empty for none.
+    std::vector<double> expected;
+};
+
+ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies);
+
+struct SweepChartPoint {
+    std::vector<std::size_t> at;  // each axis' value index; empty for a point without runs
+    // Per strategy of the chart: the mean final share over both populations,
+    // its 95% confidence interval, and what this model expects.
+    std::vector<std::optional<double>> mean, low, high, expected;
+    // Per strategy: its share at this model's one attracting rest point.
+    std::optional<std::vector<double>> rest;
+};
+
+struct SweepChart {
+    std::vector<Axis> axes;  // one or two
+    std::vector<Strategy> strategies;
+    std::vector<SweepChartPoint> points;  // by point number
+    std::string title;
+};
+
+// `settings` is the settings line of the output's leading comments.
+std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
+                            long long firstrun, const std::optional<std::uint64_t>& seed);
+
+}  // namespace tussle::experiment

@@ -1,0 +1,38 @@
+// The text forms of the batch output: locale-independent numbers and CSV lines.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "experiment/runner.h"
+#include "experiment/statistics.h"
+#include "experiment/sweep.h"
+#include "sim/tablecsv.h"
+
+namespace tussle::experiment {
+
+// The double nearest the value in the shortest fixed-point form that reads back
+// to the same double: "0.5", "0.3333333333333333", "-0.25", "0", "12".
+std::string numbertext(double value);
+std::string numbertext(const std::optional<double>& value);  // empty when absent
+
+// The columns that end every line of the per-run, the statistics and the
+// per-turn output: the point's number and every setting, the switches as 0 or 1.
+std::string settingheader();
+std::string settingcolumns(long long point, const SimulationSettings& settings);
+
+// Header lines, without a line break.
+std::string runheader();
+std::string statsheader();
+std::string perturnheader();
+
+// `columns` is settingcolumns() of the run's point.
+void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
+
+// A line of statistics; `expected` is the value this model's expected path
+// gives, beside the runs' mean.
+void appendstatsline(std::string& out, std::string_view name, const Statistics& s,
+                     const std::optional<double>& expected, std::string_view columns);
+
+}  // namespace tussle::experiment

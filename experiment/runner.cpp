@@ -1,0 +1,265 @@
+#include "experiment/runner.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <exception>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include "experiment/csv.h"
+#include "sim/results.h"
+#include "sim/resultstext.h"
+
+namespace tussle::experiment {
+
+namespace {
+
+// Each turn's total and members of each strategy in `strategies`, over the
+// populations that take part.
+class TurnRecorder {
+public:
+    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both)
+        : out_(out), strategies_(strategies), both_(both) {}
+
+    void operator()(int turn, const Counts& pop1, const Counts& pop2) {
+        TurnRecord* row = out_ + static_cast<std::size_t>(turn - 1) * (strategies_.size() + 1);
+        row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
+        for (std::size_t i = 0; i < strategies_.size(); ++i) {
+            row[1 + i] = static_cast<TurnRecord>(countof(pop1, strategies_[i]) +
+                                                 (both_ ? countof(pop2, strategies_[i]) : 0));
+        }
+    }
+
+private:
+    TurnRecord* out_;
+    const std::vector<Strategy>& strategies_;
+    bool both_;
+};
+
+int mostturns(const Sweep& sweep) {
+    int most = sweep.base.turns;
+    for (const Axis& a : sweep.axes) {
+        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
+    }
+    return most;
+}
+
+// How the runs are cut up. A block's runs are handed to the sink together; a
+// chunk's runs are one task. Blocks are held to a few megabytes whatever the
+// number of threads, and chunks to a few milliseconds of work.
+struct Layout {
+    long long blockruns = 1;
+    long long chunkruns = 1;
+    int depth = 3;               // blocks in flight
+    long long pointsheld = 1;    // points a block may span, with per-turn statistics or the plan's bound
+    std::size_t recordsize = 0;  // TurnRecord values per run
+    int turns = 0;               // the most of any point
+    int pieces = 1;              // turn ranges added on their own
+};
+
+Layout layoutof(const BatchPlan& plan, int threads) {
+    // Work is cut for the threads that can run at once: more than the cores
+    // would only make the pieces smaller.
+    threads = std::clamp(threads, 1, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    constexpr std::size_t blockbytes = 8u << 20;
+    constexpr std::size_t heldbytes = 16u << 20;
+    constexpr double chunknanoseconds = 2e6, turnnanoseconds = 60;
+    Layout l;
+    l.turns = mostturns(plan.sweep);
+    std::size_t perrun = sizeof(RunRecord);
+    if (plan.text == RunText::Lines) perrun += 320;
+    // A table is formed whole before its text: each run in flight holds both.
+    if (plan.text == RunText::Tables)
+        perrun += (80 + sizeof(ResultsRow)) * static_cast<std::size_t>(l.turns + 2);
+    if (!plan.turnshares.empty()) {
+        l.recordsize = static_cast<std::size_t>(l.turns) * (plan.turnshares.size() + 1);
+        perrun += l.recordsize * sizeof(TurnRecord);
+        l.pointsheld = static_cast<long long>(
+            std::max<std::size_t>(2, heldbytes / TurnStats::bytes(plan.turnshares.size(), l.turns)));
+        l.pieces = std::min(l.turns, 4 * threads);
+    }
+    l.blockruns = std::clamp<long long>(static_cast<long long>(blockbytes / perrun), 1, 1 << 14);
+    if (plan.pointsheld > 0)
+        l.pointsheld = plan.turnshares.empty() ? plan.pointsheld : std::min(l.pointsheld, plan.pointsheld);
+    l.chunkruns = std::clamp<long long>(
+        static_cast<long long>(chunknanoseconds / (turnnanoseconds * l.turns)), 1, 1024);
+    l.chunkruns = std::max<long long>(1, std::min(l.chunkruns, l.blockruns / threads));
+    return l;
+}
+
+// Drops the tasks that wait and waits for those running; declared after what
+// they refer to, so that a failure unwinds nothing they still use.
+struct Drain {
+    WorkerPool& pool;
+    int unwinding = std::uncaught_exceptions();
+    ~Drain() {
+        if (std::uncaught_exceptions() > unwinding) pool.cancel();
+    }
+};
+
+struct Block {
+    long long start = 0;
+    long long end = 0;
+    std::vector<RunRecord> records;
+    std::vector<std::string> texts;  // one per chunk
+    std::vector<TurnRecord> turns;   // Layout::recordsize per run
+    std::atomic<long long> pending{0};
+};
+
+// What the sink is told once a block is in: the points that end in it.
+std::vector<long long> pointsending(const Block& b, long long runs, long long to) {
+    std::vector<long long> out;
+    for (long long p = b.start / runs; p <= (b.end - 1) / runs; ++p) {
+        const long long last = std::min(to, (p + 1) * runs) - 1;
+        if (last >= b.start && last < b.end) out.push_back(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
+                      std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies) {
+    RunRecord record;
+    record.point = point;
+    record.run = run;
+    record.seed = seed;
+    SeededRandom random(seed);
+    if (table == nullptr && turns == nullptr) {
+        record.outcome = runturns(settings, random);  // the plain CSV: no per-turn record at all
+        return record;
+    }
+    validatesettings(settings);  // before the table is sized from the settings
+    ResultsTable results = table ? ResultsTable::headed(settings.turns + 1) : ResultsTable();
+    TableWriter writer(results, settings);
+    TurnRecorder recorder(turns, strategies, settings.mode == PopulationMode::TwoPopulations);
+    record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+        if (table) writer(turn, pop1, pop2);
+        if (turns) recorder(turn, pop1, pop2);
+    });
+    if (table) appendtable(*table, results);
+    return record;
+}
+
+void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
+              const std::function<void(long long)>& progress) {
+    const long long runs = plan.runs;
+    const long long to = plan.end();
+    const Layout layout = layoutof(plan, pool.threads());
+    const bool notes = plan.text == RunText::Tables && !plan.sweep.axes.empty();
+    std::atomic<long long> done{0};
+    std::deque<std::unique_ptr<Block>> inflight;
+    std::map<long long, std::unique_ptr<TurnStats>> held;
+
+    const auto chunk = [&](Block& b, std::size_t index, long long from, long long until) {
+        long long point = -1;
+        SimulationSettings settings;
+        std::uint64_t key = 0;
+        std::string columns;
+        std::string& text = b.texts[index];
+        if (plan.text == RunText::Lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
+        for (long long g = from; g < until; ++g) {
+            if (g / runs != point) {
+                point = g / runs;
+                settings = plan.sweep.at(point);
+                key = settingskey(settings);
+                if (plan.text == RunText::Lines) columns = settingcolumns(point, settings);
+            }
+            const long long run = plan.firstrun + g % runs;
+            const std::uint64_t seed = runseed(plan.seed, key, run);
+            const std::size_t at = static_cast<std::size_t>(g - b.start);
+            if (notes) {
+                text += "# point " + std::to_string(point) + " (" + plan.sweep.label(point) + "), run " +
+                        std::to_string(run) + ", seed " + std::to_string(seed) + "\n";
+            }
+            RunRecord& record = b.records[at] = simulaterun(
+                settings, point, run, seed, plan.text == RunText::Tables ? &text : nullptr,
+                layout.recordsize ? b.turns.data() + at * layout.recordsize : nullptr, plan.turnshares);
+            if (plan.text == RunText::Lines) appendrunline(text, record, columns);
+        }
+        done.fetch_add(until - from);
+        b.pending.fetch_sub(1);
+    };
+
+    const auto submit = [&](long long start) {
+        auto b = std::make_unique<Block>();
+        b->start = start;
+        b->end = std::min(to, start + layout.blockruns);
+        if (!plan.turnshares.empty() || plan.pointsheld > 0)
+            b->end = std::min(b->end, (start / runs + layout.pointsheld) * runs);
+        b->records.resize(static_cast<std::size_t>(b->end - b->start));
+        b->turns.resize(layout.recordsize * b->records.size());
+        const long long chunks = (b->end - b->start + layout.chunkruns - 1) / layout.chunkruns;
+        b->texts.resize(static_cast<std::size_t>(chunks));
+        b->pending = chunks;
+        Block* block = b.get();
+        for (long long c = 0; c < chunks; ++c) {
+            const long long from = block->start + c * layout.chunkruns;
+            const long long until = std::min(block->end, from + layout.chunkruns);
+            pool.post(
+                [&, block, c, from, until] { chunk(*block, static_cast<std::size_t>(c), from, until); });
+        }
+        inflight.push_back(std::move(b));
+        return block->end;
+    };
+
+    const auto tick = [&] {
+        if (progress) progress(done.load());
+    };
+    // On a failure, nothing a task refers to may go before the tasks have ended.
+    const Drain drain{pool};
+    long long next = plan.from;
+    while (next < to || !inflight.empty()) {
+        while (next < to && static_cast<int>(inflight.size()) < layout.depth) next = submit(next);
+        Block& b = *inflight.front();
+        pool.waituntil([&] { return b.pending.load() == 0; }, tick);
+
+        if (!plan.turnshares.empty()) {
+            // Each turn range of the block is added by one task.
+            std::vector<TurnStats*> stats;
+            const long long first = b.start / runs;
+            for (long long p = first; p <= (b.end - 1) / runs; ++p) {
+                auto& slot = held[p];
+                if (!slot) slot = std::make_unique<TurnStats>(plan.turnshares, plan.sweep.at(p).turns);
+                stats.push_back(slot.get());
+            }
+            std::atomic<int> pieces{layout.pieces};
+            const Drain piecesdrain{pool};
+            for (int piece = 0; piece < layout.pieces; ++piece) {
+                const int fromturn =
+                    1 + static_cast<int>(static_cast<long long>(layout.turns) * piece / layout.pieces);
+                const int toturn =
+                    1 + static_cast<int>(static_cast<long long>(layout.turns) * (piece + 1) / layout.pieces);
+                pool.post(
+                    [&, fromturn, toturn] {
+                        // A few turns of every run at a time: their counts stay in the cache.
+                        constexpr int tile = 8;
+                        for (int from = fromturn; from < toturn; from += tile) {
+                            const int until = std::min(toturn, from + tile);
+                            for (long long g = b.start; g < b.end; ++g) {
+                                const auto at = static_cast<std::size_t>(g - b.start);
+                                stats[static_cast<std::size_t>(g / runs - first)]->add(
+                                    b.turns.data() + at * layout.recordsize, from, until);
+                            }
+                        }
+                        pieces.fetch_sub(1);
+                    },
+                    true);
+            }
+            pool.waituntil([&] { return pieces.load() == 0; }, tick);
+        }
+
+        sink.runs(b.records, b.texts);
+        for (const long long p : pointsending(b, runs, to)) {
+            const auto found = held.find(p);
+            sink.pointdone(p, found == held.end() ? nullptr : found->second.get());
+            if (found != held.end()) held.erase(found);
+        }
+        inflight.pop_front();
+        tick();
+    }
+}
+
+}  // namespace tussle::experiment

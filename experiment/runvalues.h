@@ -1,0 +1,35 @@
+// The values a run ends with, as exact quotients of its final counts: the
+// summary's shares and growth figures, the totals and each population's
+// shares. The per-run CSV, the statistics and the files read back all take
+// them from here.
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "sim/run.h"
+#include "sim/summary.h"
+
+namespace tussle::experiment {
+
+inline constexpr std::size_t valuecount = 16;
+
+// The columns of the per-run CSV after run and seed, in order.
+inline constexpr std::array<const char*, valuecount> valuenames{
+    "hawkshare",  "doveshare",  "bullyshare",  "retaliatorshare", "growth1",     "growth2",
+    "total1",     "total2",     "hawkshare1",  "doveshare1",      "bullyshare1", "retaliatorshare1",
+    "hawkshare2", "doveshare2", "bullyshare2", "retaliatorshare2"};
+
+// Where the totals and the population shares start.
+inline constexpr std::size_t totalsat = 6;
+inline constexpr std::size_t population1at = 8;
+inline constexpr std::size_t population2at = 12;
+
+using RunValues = std::array<std::optional<Quotient>, valuecount>;
+
+// Empty where the window shows nothing: a share or growth of a population
+// without members, growth2, total2 and population 2's shares in a
+// one-population run. Totals are whole numbers (den 1).
+RunValues runvalues(const RunOutcome& outcome);
+
+}  // namespace tussle::experiment

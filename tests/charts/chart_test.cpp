@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QLineSeries>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <algorithm>
+
+#include "charts/chart.h"
+#include "collect.h"
+#include "experiment/runner.h"
+#include "experiment/theory.h"
+#include "sim/expectedpath.h"
+
+namespace tussle::charts {
+
+using namespace experiment;
+namespace {
+
+ShareBands bandsof(const SimulationSettings& settings, long long runs) {
+    BatchPlan plan = collecting::planof(settings, runs, 3, 4);
+    plan.turnshares = strategiesinplay(settings);
+    return collecting::collect(plan).bands.at(0);
+}
+
+// The texts of an SVG file; fails the test unless the file is well-formed XML.
+QStringList svgtexts(const QString& file) {
+    QFile in(file);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&in);
+    QStringList texts;
+    bool svg = false;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("svg")) svg = true;
+        if (xml.name() == QLatin1String("text")) texts << xml.readElementText().trimmed();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_TRUE(svg);
+    return texts;
+}
+
+const QStringList allnames{"Hawk", "Dove", "Bully", "Retaliator"};
+
+TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
+    QTemporaryDir folder;
+    struct Case {
+        SimulationSettings settings;
+        QStringList names;
+        bool game;      // the game's equilibrium, 7/12 Hawks
+        QString model;  // this model's rest point, when one is drawn
+    };
+    SimulationSettings two;
+    two.mode = PopulationMode::TwoPopulations;
+    two.bullyon = true;
+    two.initialcount = {{{10, 0, 20, 0}, {0, 5, 0, 0}}};
+    SimulationSettings mutating;
+    mutating.mutationrate = 1.0;
+    const Case cases[] = {{SimulationSettings{},
+                           {"Hawk", "Dove"},
+                           true,
+                           "this model's rest point under reproduction 100, death -100: 3/5 Hawks"},
+                          {two, {"Hawk", "Dove", "Bully"}, false, ""},
+                          {mutating, allnames, false,
+                           "this model's rest point under reproduction 100, death -100, mutation 1%"}};
+    for (const Case& c : cases) {
+        const QString file = folder.filePath("chart.svg");
+        writechart(bandsof(c.settings, 8), charttitle(c.settings, 8, 0, 3),
+                   chartreferences(c.settings, strategiesinplay(c.settings)), file.toStdString());
+        const QStringList texts = svgtexts(file);
+        for (const QString& name : allnames) {
+            EXPECT_EQ(texts.count(name), c.names.contains(name) ? 1 : 0) << name.toStdString();
+            EXPECT_EQ(texts.count(name + " expected by this model"), c.names.contains(name) ? 1 : 0)
+                << name.toStdString();
+        }
+        EXPECT_EQ(texts.contains("game equilibrium: 7/12 Hawks"), c.game);
+        const bool model = std::any_of(texts.begin(), texts.end(), [&](const QString& t) {
+            return t.startsWith("this model's rest point") && t.startsWith(c.model);
+        });
+        EXPECT_EQ(model, !c.model.isEmpty()) << c.model.toStdString();
+        EXPECT_TRUE(
+            texts.contains(QString::fromStdString(charttitle(c.settings, 8, 0, 3)).section('\n', 0, 0)));
+    }
+}
+
+TEST(Chart, SeriesFollowTheMeansThePathAndTheReferences) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "chart_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    const SimulationSettings settings;
+    const ShareBands bands = bandsof(settings, 6);
+    const ChartReferences references = chartreferences(settings, bands.strategies);
+    auto chart = buildchart(bands, "title", references);
+    QMap<QString, QLineSeries*> lines;
+    for (auto* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines[line->name()] = line;
+    }
+    ASSERT_EQ(lines.size(), 6) << lines.keys().join(", ").toStdString();
+    const QLineSeries* hawk = lines.value("Hawk");
+    ASSERT_TRUE(hawk);
+    ASSERT_EQ(hawk->count(), settings.turns);
+    EXPECT_DOUBLE_EQ(hawk->at(9).y(), bands.at(bands.mean, 10, 0));
+
+    const QLineSeries* expected = lines.value("Hawk expected by this model");
+    ASSERT_TRUE(expected);
+    ASSERT_EQ(expected->count(), settings.turns);
+    EXPECT_EQ(expected->pen().style(), Qt::DotLine);
+    const ExpectedPath path = expectedpath(settings);
+    EXPECT_DOUBLE_EQ(expected->at(9).y(), *expectedshare(path, 10, Strategy::Hawk));
+    EXPECT_DOUBLE_EQ(lines.value("Dove expected by this model")->at(199).y(),
+                     *expectedshare(path, 200, Strategy::Dove));
+
+    const QLineSeries* game = lines.value("game equilibrium: 7/12 Hawks");
+    ASSERT_TRUE(game);
+    EXPECT_EQ(game->pen().style(), Qt::DashLine);
+    EXPECT_DOUBLE_EQ(game->at(0).y(), 7.0 / 12.0);
+    const QLineSeries* model =
+        lines.value("this model's rest point under reproduction 100, death -100: 3/5 Hawks");
+    ASSERT_TRUE(model);
+    EXPECT_EQ(model->pen().style(), Qt::DashDotLine);
+    EXPECT_NEAR(model->at(0).y(), 0.6, 1e-12);
+}
+
+TEST(Chart, PngIsReadable) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("chart.png");
+    const SimulationSettings settings;
+    writechart(bandsof(settings, 3), "title", {}, file.toStdString());
+    const QImage image(file);
+    EXPECT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 1200);
+}
+
+TEST(Chart, UnwritableFileThrows) {
+    const SimulationSettings settings;
+    EXPECT_THROW(writechart(bandsof(settings, 1), "t", {}, "/no/such/folder/chart.svg"), std::runtime_error);
+}
+
+TEST(Chart, TitleNamesTheSettings) {
+    SimulationSettings s;
+    s.initialcount[0] = {1, 2, 0, 0};
+    EXPECT_EQ(
+        charttitle(s, 1, 0, 5),
+        "1 population: 1 Hawk, 2 Doves\n200 turns, reproduction 100, death -100, mutation 0%; 1 run, seed 5");
+    s.mode = PopulationMode::TwoPopulations;
+    s.bullyon = true;
+    s.initialcount = {{{0, 0, 1, 0}, {0, 0, 0, 0}}};
+    s.mutationrate = 0.05;
+    EXPECT_EQ(
+        charttitle(s, 20, 40, 5),
+        "2 populations: 1 Bully and no members\n200 turns, reproduction 100, death -100, mutation 0.05%, "
+        "Bully on; 20 runs from run 40, seed 5");
+}
+
+TEST(Chart, HawkLineOnlyForOnePopulationOfHawksAndDoves) {
+    SimulationSettings s;
+    EXPECT_EQ(hawkdoveline(s), Rational(7, 12));
+    s.mode = PopulationMode::TwoPopulations;
+    EXPECT_FALSE(hawkdoveline(s));
+    s = SimulationSettings{};
+    s.bullyon = true;
+    s.initialcount[0][2] = 5;
+    EXPECT_FALSE(hawkdoveline(s));
+}
+
+}  // namespace
+}  // namespace tussle::charts
