@@ -18,6 +18,8 @@
 #include "experiment/valuecounts.h"
 #include "experiment/valuelist.h"
 #include "sim/inplay.h"
+#include "sim/random.h"
+#include "sim/run.h"
 
 namespace tussle::batch {
 
@@ -81,12 +83,35 @@ struct PendingSeed {
     Place place;
 };
 
+// Its seeded stream in words, for a message.
+std::string streamtext(int stream) {
+    return "stream " + std::to_string(stream) +
+           (stream == 1 ? " (an earlier tussle-batch's, with no stream line)" : "");
+}
+
+// The first runs of a file with no leading comments, such as a later piece.
+struct FirstRuns {
+    static constexpr std::size_t kept = 8;
+    std::string file;
+    std::vector<RunLine> runs;
+};
+
+// Whether a run's final counts are those its seed gives in the stream.
+template <class Source>
+bool remade(const RunLine& r) {
+    Source random(r.record.seed);
+    return runturns(r.settings, random).final == r.record.outcome.final;
+}
+
 class Combined {
 public:
     void read(const std::string& file) {
+        labelled_ = false;
+        first_ = {file, {}};
         RunFileReader::read(
             file, [&](const RunLine& r) { addrun(file, r); },
             [&](const FileOrigin& o) { addorigin(file, o); });
+        if (!labelled_ && !first_.runs.empty()) unlabelled_.push_back(std::move(first_));
     }
 
     void addorigin(const std::string& file, const FileOrigin& o) {
@@ -108,6 +133,18 @@ public:
         }
         if (!o.settings.empty()) agree(settings_, o.settings, settingsplace_, "settings line");
         if (!o.runs.empty()) agree(runs_, o.runs, runsplace_, "runs line");
+        if (o.seed || o.stream) labelled_ = true;
+        if (!o.stream) return;
+        if (!stream_) {
+            stream_ = o.stream;
+            streamplace_ = here;
+        } else if (*stream_ != *o.stream) {
+            throw InputError(
+                file, o.line,
+                "runs of another seeded stream: " + streamtext(*o.stream) + " where " + streamplace_.text() +
+                    " has " + streamtext(*stream_) +
+                    "; the same seed gives other runs in each stream, so they cannot be combined");
+        }
     }
 
     void addrun(const std::string& file, const RunLine& r) {
@@ -134,6 +171,7 @@ public:
                              "run " + std::to_string(r.record.run) + " of point " +
                                  std::to_string(r.record.point) + " is there twice");
         }
+        if (first_.runs.size() < FirstRuns::kept) first_.runs.push_back(r);
         if (seed_) {
             checkseed(key, r.record.run, r.record.seed, here);
         } else {
@@ -186,6 +224,27 @@ public:
         }
         if (settings_) checksettings();
         checkorder();
+        checkstreams();
+    }
+
+    // A file without leading comments names no stream: its first runs are
+    // made again from their seeds in the batch's stream, and a run of another
+    // stream ends otherwise.
+    void checkstreams() const {
+        const auto same = stream_ == SeededRandom::streamversion          ? remade<SeededRandom>
+                          : stream_ == SeededRandomStream1::streamversion ? remade<SeededRandomStream1>
+                                                                          : nullptr;
+        if (!same) return;
+        for (const FirstRuns& f : unlabelled_) {
+            for (const RunLine& r : f.runs) {
+                if (same(r)) continue;
+                throw InputError(f.file, r.line,
+                                 "runs of another seeded stream: the run is not what " +
+                                     streamtext(*stream_) + " of " + streamplace_.text() +
+                                     " gives for its seed; the same seed gives other runs in each stream, "
+                                     "so they cannot be combined");
+            }
+        }
     }
 
     // Every point's settings must be among those the batch's settings line lists.
@@ -233,6 +292,7 @@ public:
 
     const std::map<long long, PointRuns>& points() const { return points_; }
     const std::optional<std::uint64_t>& seed() const { return seed_; }
+    const std::optional<int>& stream() const { return stream_; }
     // The files' settings line, or one formed from the sweep their points make.
     std::string settingsline(const Sweep& sweep) const {
         return settings_ ? *settings_ : settingstext(sweep);
@@ -264,8 +324,12 @@ private:
     std::vector<PendingSeed> pending_;
     std::optional<std::uint64_t> seed_;
     std::optional<std::string> settings_, runs_;
-    Place seedplace_, settingsplace_, runsplace_;
+    std::optional<int> stream_;
+    Place seedplace_, settingsplace_, runsplace_, streamplace_;
     std::string names_;
+    bool labelled_ = false;  // the file being read has leading comments
+    FirstRuns first_;        // its first runs
+    std::vector<FirstRuns> unlabelled_;
 };
 
 // The swept settings as the points show them: those that differ between
@@ -332,6 +396,26 @@ public:
     std::optional<ShareBands> bands;
 };
 
+// Why the files' runs cannot be charted, or empty.
+std::string chartrefusal(const BatchOptions& options, const Sweep& sweep, const Combined& runs) {
+    if (options.chart.empty()) return {};
+    if (sweep.axes.size() > 2) {
+        return "not allowed with " + std::to_string(sweep.axes.size()) +
+               " swept settings in the files; allowed: --chart over at most two swept settings";
+    }
+    if (!sweep.axes.empty()) return {};
+    if (!runs.seed()) {
+        return "the chart of one point's turns replays its runs, which needs the batch seed; allowed: files "
+               "that include the first piece, whose leading lines give it";
+    }
+    if (runs.stream() != SeededRandom::streamversion) {
+        return "the chart of one point's turns replays its runs, and this tussle-batch makes those of " +
+               streamtext(SeededRandom::streamversion) + " alone; the files hold runs of " +
+               (runs.stream() ? streamtext(*runs.stream()) : std::string("no named stream"));
+    }
+    return {};
+}
+
 }  // namespace
 
 int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream& err) {
@@ -348,15 +432,9 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     }
     const auto& points = runs.points();
     const Sweep sweep = sweepof(points);
-    if (!options.chart.empty() && sweep.axes.size() > 2) {
-        err << "tussle-batch: --chart: not allowed with " << sweep.axes.size()
-            << " swept settings in the files; allowed: --chart over at most two swept settings\n";
-        return 2;
-    }
     const bool turnchart = !options.chart.empty() && sweep.axes.empty();
-    if (turnchart && !runs.seed()) {
-        err << "tussle-batch: --chart: the chart of one point's turns replays its runs, which needs the "
-               "batch seed; allowed: files that include the first piece, whose leading lines give it\n";
+    if (const std::string why = chartrefusal(options, sweep, runs); !why.empty()) {
+        err << "tussle-batch: --chart: " << why << "\n";
         return 2;
     }
 
@@ -387,7 +465,8 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     }
 
     const auto [from, to] = *points.begin()->second.runs.ranges().begin();
-    std::string text = provenance(options.args, runs.seed(), runs.settingsline(sweep), runs.runsline());
+    std::string text =
+        provenance(options.args, runs.seed(), runs.settingsline(sweep), runs.runsline(), runs.stream());
     if (points.size() == 1) text += theorytext(points.begin()->second.settings);
     text += statsheader() + "\n";
     for (const auto& [number, p] : points) {

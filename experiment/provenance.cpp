@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/random.h"
+
 namespace tussle::experiment {
 
 namespace {
@@ -78,18 +80,21 @@ std::string runstext(long long runs, long long points, long long firstrun) {
 }
 
 std::string provenance(const std::vector<std::string>& args, const std::optional<std::uint64_t>& seed,
-                       const std::string& settings, const std::string& runs) {
+                       const std::string& settings, const std::string& runs,
+                       const std::optional<int>& stream) {
     std::string out = std::string("# tussle-batch ") + TUSSLE_BATCH_VERSION + "\n";
     out += "# command: " + commandtext(args) + "\n";
     out += std::string(seedlinestart) + (seed ? std::to_string(*seed) : "unknown") + "\n";
     if (!settings.empty()) out += settingslinestart + settings + "\n";
     if (!runs.empty()) out += runslinestart + runs + "\n";
+    out += std::string(streamlinestart) + (stream ? std::to_string(*stream) : "unknown") + "\n";
     return out;
 }
 
 std::string provenance(const BatchOptions& options, std::uint64_t seed) {
     return provenance(options.args, seed, settingstext(options.sweep),
-                      runstext(options.runs, options.sweep.points(), options.firstrun));
+                      runstext(options.runs, options.sweep.points(), options.firstrun),
+                      SeededRandom::streamversion);
 }
 
 }  // namespace tussle::experiment

@@ -151,7 +151,9 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
     std::string line;
     std::vector<char> buffer(1 << 16);
     long long number = 0;
-    bool open = false;  // a line has begun and not yet ended
+    bool open = false;       // a line has begun and not yet ended
+    long long seedline = 0;  // where the seed line stands, 0 for none
+    bool streamline = false;
     const auto take = [&] {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -171,6 +173,14 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
                 origin.seed = d ? unsignedvalue(*d) : std::nullopt;
                 if (!origin.seed && text != "unknown") throw InputError(file, number, "not a seed line");
                 if (!origin.seed) return;
+                seedline = number;
+            } else if (line.rfind(streamlinestart, 0) == 0) {
+                const std::string text = line.substr(std::strlen(streamlinestart));
+                streamline = true;
+                if (text == "unknown") return;
+                const auto stream = wholenumber(text, 1, 1 << 30);
+                if (!stream) throw InputError(file, number, "not a stream line");
+                origin.stream = static_cast<int>(*stream);
             } else if (line.rfind(settingslinestart, 0) == 0) {
                 origin.settings = line.substr(std::strlen(settingslinestart));
             } else if (line.rfind(runslinestart, 0) == 0) {
@@ -222,6 +232,13 @@ void RunFileReader::read(const std::string& file, const std::function<void(const
     if (std::ferror(in.get()))
         throw InputError(file, 0, std::string("cannot be read (") + std::strerror(errno) + ")");
     if (open) throw InputError(file, number + 1, "cut short: the last line has no line break");
+    if (seedline > 0 && !streamline) {
+        // Written before the stream was named.
+        FileOrigin origin;
+        origin.stream = 1;
+        origin.line = seedline;
+        onorigin(origin);
+    }
 }
 
 }  // namespace tussle::experiment

@@ -31,7 +31,10 @@ struct FileOrigin {
     std::optional<std::uint64_t> seed;
     std::string settings;  // the settings line's text, empty when none
     std::string runs;      // the runs line's text, empty when none
-    long long line = 0;    // where the seed line stands
+    // The seeded stream: from the stream line, or 1 for a seed line with no
+    // stream line after it in the file's leading comments.
+    std::optional<int> stream;
+    long long line = 0;  // where the line stands
 };
 
 class RunFileReader {
@@ -39,8 +42,8 @@ public:
     // Lines longer than this are not this program's.
     static constexpr std::size_t longestline = 1 << 22;
 
-    // Calls onrun for each run's line and onorigin for each seed, settings or
-    // runs line, in the file's order; throws InputError.
+    // Calls onrun for each run's line and onorigin for each seed, settings,
+    // runs or stream line, in the file's order; throws InputError.
     static void read(const std::string& file, const std::function<void(const RunLine&)>& onrun,
                      const std::function<void(const FileOrigin&)>& onorigin);
 

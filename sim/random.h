@@ -225,4 +225,27 @@ private:
     std::uint64_t reseeds_ = 0;  // re-seeds so far, times goldengamma
 };
 
+// Seeded stream 1, which earlier versions made their runs with: a re-seed took
+// the next two numbers and the counter, mixed, as pcg32's seed and stream.
+// Kept to tell the runs of files made with it from those of stream 2.
+class SeededRandomStream1 final {
+public:
+    static constexpr int streamversion = 1;
+
+    explicit SeededRandomStream1(std::uint64_t seed) : generator_(mix64(seed), mix64(~seed)) {}
+    void reseed() {
+        const std::uint64_t high = generator_.ahead(0);
+        const std::uint64_t low = generator_.ahead(1);
+        const std::uint64_t state = mix64(((high << 32) | low) ^ mix64(++reseeds_));
+        generator_.seed(state, mix64(state));
+    }
+    float next() { return unitfloat(generator_()); }
+    float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    void skip(int n) { generator_.skip(n); }
+
+private:
+    LookaheadPcg32 generator_;
+    std::uint64_t reseeds_ = 0;
+};
+
 }  // namespace tussle

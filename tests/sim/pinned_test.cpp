@@ -79,6 +79,29 @@ INSTANTIATE_TEST_SUITE_P(
         PinnedRun{"LoneHawkSeed11", lonehawk(), 11, {250, 1, 0, 0}, {0, 3, 0, 0}}),
     [](const auto& info) { return info.param.name; });
 
+// Stream 1, kept to check files made with it, still gives the runs that
+// earlier versions made.
+class PinnedStream1 : public ::testing::TestWithParam<PinnedRun> {};
+
+TEST_P(PinnedStream1, FinalCountsAsRecorded) {
+    const PinnedRun& c = GetParam();
+    SeededRandomStream1 random(c.seed);
+    const RunOutcome outcome = runturns(c.settings, random);
+    EXPECT_EQ(outcome.final[0], c.final1);
+    EXPECT_EQ(outcome.final[1], c.final2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeededRuns, PinnedStream1,
+    ::testing::Values(
+        PinnedRun{"DefaultsSeed1", SimulationSettings{}, 1, {78, 60, 0, 0}, {50, 50, 0, 0}},
+        PinnedRun{"DefaultsSeed42", SimulationSettings{}, 42, {71, 62, 0, 0}, {50, 50, 0, 0}},
+        PinnedRun{"EveryStrategySeed7", everystrategy(), 7, {98, 86, 179, 160}, {140, 82, 202, 172}},
+        PinnedRun{"EveryStrategySeed2026", everystrategy(), 2026, {124, 84, 203, 156}, {165, 85, 209, 166}},
+        PinnedRun{"DeathZeroSeed3", deathzero(), 3, {0, 80, 1430, 0}, {0, 0, 0, 0}},
+        PinnedRun{"LoneHawkSeed11", lonehawk(), 11, {246, 1, 3, 0}, {0, 3, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
 // The run's own summary texts agree with the numbers of the same seeded run.
 TEST(Pinned, SummaryNumbersOfTheSameRun) {
     SeededRandom a(2026);
