@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "experiment/csv.h"
@@ -159,7 +160,11 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
         std::uint64_t key = 0;
         std::string columns;
         std::string& text = b.texts[index];
-        if (plan.text == RunText::Lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
+        std::optional<RunLineWriter> lines;
+        if (plan.text == RunText::Lines) {
+            text.reserve(static_cast<std::size_t>(until - from) * 300);
+            lines.emplace();
+        }
         for (long long g = from; g < until; ++g) {
             if (g / runs != point) {
                 point = g / runs;
@@ -177,7 +182,7 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
             RunRecord& record = b.records[at] = simulaterun(
                 settings, point, run, seed, plan.text == RunText::Tables ? &text : nullptr,
                 layout.recordsize ? b.turns.data() + at * layout.recordsize : nullptr, plan.turnshares);
-            if (plan.text == RunText::Lines) appendrunline(text, record, columns);
+            if (lines) lines->append(text, record, columns);
         }
         done.fetch_add(until - from);
         b.pending.fetch_sub(1);
