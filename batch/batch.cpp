@@ -12,8 +12,10 @@
 
 #include "batch/chartfiles.h"
 #include "batch/combine.h"
+#include "batch/mainoutput.h"
 #include "batch/progress.h"
 #include "experiment/csv.h"
+#include "experiment/pieces.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
 #include "experiment/provenance.h"
@@ -34,45 +36,6 @@ using namespace experiment;
 namespace {
 
 constexpr const char* unwritten = "cannot write to standard output";
-
-// The main output: a file written whole or not at all, or standard output as
-// it comes, where a full disk or a closed pipe must not pass for a finished batch.
-class MainOutput {
-public:
-    MainOutput(const std::string& file, std::ostream& out) : out_(out) {
-        if (!file.empty()) file_.emplace(file);
-    }
-    bool tofile() const { return file_.has_value(); }
-    void put(std::string_view text) {
-        if (text.empty()) return;
-        if (file_) {
-            file_->write(text);
-            return;
-        }
-        out_ << text;
-        if (!out_.flush()) throw std::runtime_error(unwritten);
-    }
-    void commit() {
-        if (file_) file_->commit();
-    }
-
-private:
-    std::ostream& out_;
-    std::optional<SafeFile> file_;
-};
-
-// The strategies that have members at some point of the sweep.
-std::vector<Strategy> sweepstrategies(const Sweep& sweep) {
-    std::array<bool, strategycount> seen{};
-    for (long long p = 0; p < sweep.points(); ++p) {
-        for (const Strategy s : strategiesinplay(sweep.at(p))) seen[static_cast<std::size_t>(slot(s))] = true;
-    }
-    std::vector<Strategy> out;
-    for (const Strategy s : codeorder) {
-        if (seen[static_cast<std::size_t>(slot(s))]) out.push_back(s);
-    }
-    return out;
-}
 
 // Percentiles read from a histogram are good to 0.002: more digits would
 // claim what they do not hold.
@@ -306,14 +269,8 @@ BatchPlan planof(const BatchOptions& options, std::uint64_t seed) {
     plan.seed = seed;
     plan.threads = options.threads;
     const long long total = options.sweep.points() * options.runs;
-    // Piece K of N: the runs from (K - 1) / N to K / N of the whole, so the
-    // pieces in order are the whole.
-    const auto share = [&](long long k) {
-        __extension__ typedef __int128 wide;
-        return static_cast<long long>(static_cast<wide>(total) * k / options.parts);
-    };
-    plan.from = share(options.part - 1);
-    plan.to = share(options.part);
+    plan.from = piecestart(total, options.part - 1, options.parts);
+    plan.to = piecestart(total, options.part, options.parts);
     if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
     if (options.output == OutputKind::Table) plan.text = RunText::Tables;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();

@@ -9,11 +9,12 @@
 
 namespace tussle::batch {
 
-// Reads every file of options.statsfrom, checks that together they are runs
-// of one batch, each once, every point with the same runs, and prints their
-// statistics (and writes their chart). A file that is not such runs gets one
-// line on `err` naming it and the line at fault, exit code 2, and nothing is
-// written. Throws std::runtime_error when an output cannot be written.
+// Reads every file of options.statsfrom, checks that together they are every
+// run of the batch their header piece describes, each once, and prints their
+// statistics (and writes their chart). Files that are not such runs get one
+// line on `err`, naming the file and line at fault or the pieces missing,
+// exit code 2, and nothing is written. Throws std::runtime_error when an
+// output cannot be written.
 int combineprogram(const experiment::BatchOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace tussle::batch

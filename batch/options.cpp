@@ -24,50 +24,31 @@ namespace {
 constexpr const char* program = "tussle-batch";
 constexpr const char* manyfiles = "--stats-from";
 
-struct Flag {
-    const char* name;
-    bool takesvalue;
-    std::string allowed;      // for the help and for error lines
-    std::string defaulttext;  // empty for output flags
-    const char* purpose;
-};
+// The chart's kinds of file, by extension.
+const std::vector<std::string> chartextensions{"svg", "png"};
 
-std::string rangetext(const IntRange& r) {
-    std::string out = std::to_string(r.first) + (r.step < 0 ? " down to " : " to ") + std::to_string(r.last);
-    if (r.step != 1 && r.step != -1) out += " in steps of " + std::to_string(r.step < 0 ? -r.step : r.step);
-    return out;
+FlagDoc settingflag(const FieldInfo& f) {
+    return {"--" + std::string(f.name),
+            f.kind == FieldKind::Value,
+            allowedtext(f),
+            defaulttext(f),
+            f.help,
+            allowedvalues(f)};
 }
 
-const std::array<const char*, 8> countpurposes{
-    "Hawks at the start, population 1",   "Doves at the start, population 1",
-    "Bullies at the start, population 1", "Retaliators at the start, population 1",
-    "Hawks at the start, population 2",   "Doves at the start, population 2",
-    "Bullies at the start, population 2", "Retaliators at the start, population 2"};
+FlagDoc fileflag(const char* name, const std::string& allowed, const std::string& defaulttext,
+                 const char* purpose, const std::vector<std::string>& extensions = {}) {
+    FlagDoc flag{name, true, allowed, defaulttext, purpose};
+    flag.file = true;
+    flag.extensions = extensions;
+    return flag;
+}
 
-std::vector<Flag> flagtable() {
-    const SimulationSettings d;
-    std::vector<Flag> flags;
-    flags.push_back({"--mode", true, "1 or 2", "1", "Number of populations"});
-    for (std::size_t i = 0; i < countflags.size(); ++i) {
-        const int value = d.initialcount[i / 4][i % 4];
-        std::string allowed = rangetext(countrange);
-        if (i % 4 == 2) allowed += "; only 0 without --bully";
-        if (i % 4 == 3) allowed += "; only 0 without --retaliator";
-        flags.push_back({countflags[i], true, allowed, std::to_string(value), countpurposes[i]});
-    }
-    flags.push_back({"--turns", true, rangetext(turnsrange), std::to_string(d.turns), "Turns per run"});
-    flags.push_back({"--reproduction", true, rangetext(reproductionrange),
-                     std::to_string(d.reproductionthreshold), "Reproduction threshold"});
-    flags.push_back(
-        {"--death", true, rangetext(deathrange), std::to_string(d.deaththreshold), "Death threshold"});
-    flags.push_back(
-        {"--mutation", true, "0 to 1 in steps of 0.05", "0", "Mutation rate, in percent per birth"});
-    flags.push_back({"--bully", false, "", "off",
-                     "Switch on the Bully strategy, so that Bullies can be there at the start; mutants of "
-                     "any strategy, Bullies too, appear whether it is on or off"});
-    flags.push_back({"--retaliator", false, "", "off",
-                     "Switch on the Retaliator strategy, so that Retaliators can be there at the start; "
-                     "mutants of any strategy, Retaliators too, appear whether it is on or off"});
+// The settings first, from their table, then the flags of the batch and of
+// its output.
+std::vector<FlagDoc> flagtable() {
+    std::vector<FlagDoc> flags;
+    for (const FieldInfo& f : fields()) flags.push_back(settingflag(f));
     flags.push_back({"--runs", true, "1 to " + std::to_string(maxruns), "1", "Number of runs of each point"});
     flags.push_back(
         {"--seed", true, "0 to 18446744073709551615", "picked from the clock and shown on stderr",
@@ -92,18 +73,23 @@ std::vector<Flag> flagtable() {
     flags.push_back({"--replay", true, "0 to 18446744073709551615", "",
                      "Print the table of the run with this seed, as the seed column gives it, under the "
                      "same settings"});
-    flags.push_back({"--chart", true,
-                     "a new or writable file ending in .svg or .png, in a folder that exists", "",
-                     "Write a chart: the mean shares per turn; over one swept setting the mean final shares "
-                     "against it; over two a map of the mean final Hawk share"});
-    flags.push_back({"--output", true, "a new or writable file, in a folder that exists", "standard output",
-                     "Write the output to this file, complete or not at all"});
-    flags.push_back({"--stats-from", true, "one or more files of per-run CSV made by tussle-batch", "",
-                     "Read the runs from these files instead of running them, for --stats and --chart"});
+    flags.push_back(fileflag("--chart",
+                             "a new or writable file ending in ." + chartextensions[0] + " or ." +
+                                 chartextensions[1] + ", in a folder that exists",
+                             "",
+                             "Write a chart: the mean shares per turn; over one swept setting the mean final "
+                             "shares against it; over two a map of the mean final Hawk share",
+                             chartextensions));
+    flags.push_back(fileflag("--output", "a new or writable file, in a folder that exists", "standard output",
+                             "Write the output to this file, complete or not at all"));
+    flags.push_back(
+        fileflag(manyfiles, "one or more files of per-run CSV made by tussle-batch", "",
+                 "Read the runs from these files instead of running them, for --stats and --chart: "
+                 "the pieces of one batch, the first among them"));
     return flags;
 }
 
-std::string helptext(const Flag& f) {
+std::string helptext(const FlagDoc& f) {
     std::string out = f.purpose;
     if (!f.allowed.empty()) out += "; allowed: " + f.allowed;
     if (!f.defaulttext.empty()) out += "; default: " + f.defaulttext;
@@ -199,9 +185,10 @@ std::string unknownflag(const std::string& token, const std::vector<std::string>
 // argument, an unknown flag, a flag given twice (switches and valued flags
 // alike), a value where none belongs or none where one does. A flag followed
 // by another flag has no value: "--chart --stats" lacks the chart's name.
-std::optional<std::string> shapefault(const std::vector<std::string>& args, const std::vector<Flag>& flags) {
+std::optional<std::string> shapefault(const std::vector<std::string>& args,
+                                      const std::vector<FlagDoc>& flags) {
     std::vector<std::string> known{"--help", "--version"};
-    for (const Flag& f : flags) known.push_back(f.name);
+    for (const FlagDoc& f : flags) known.push_back(f.name);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& token = args[i];
@@ -215,7 +202,7 @@ std::optional<std::string> shapefault(const std::vector<std::string>& args, cons
         const std::string name = token.substr(0, equals);
         const bool inlinevalue = equals != std::string::npos;
         const auto flag =
-            std::find_if(flags.begin(), flags.end(), [&](const Flag& f) { return name == f.name; });
+            std::find_if(flags.begin(), flags.end(), [&](const FlagDoc& f) { return name == f.name; });
         if (flag == flags.end() && name != "--help" && name != "--version") return unknownflag(token, known);
         if (!seen.insert(name).second) {
             return std::string(program) + ": " + name + ": given more than once; allowed: once";
@@ -252,270 +239,314 @@ bool samefile(const std::string& a, const std::string& b) {
     return full(a) == full(b);
 }
 
-ParseResult parsearguments(const std::vector<std::string>& args) {
-    const std::vector<Flag> flags = flagtable();
-    CLI::App app{
+// Thrown with the one line for standard error that refuses the arguments.
+struct Refusal {
+    std::string line;
+};
+
+[[noreturn]] void notwith(const std::string& flag, const std::string& other, const std::string& allowed) {
+    throw Refusal{std::string(program) + ": " + flag + ": not allowed with " + other +
+                  "; allowed: " + allowed};
+}
+
+// The flags as CLI11 reads them: each one's text as given.
+class Reading {
+public:
+    explicit Reading(std::vector<FlagDoc> flags);
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+    // False after --help, --version or an error, with `result` filled in.
+    bool parse(const std::vector<std::string>& args, ParseResult& result);
+
+    bool given(std::string_view name) const { return options_[index(name)]->count() > 0; }
+    const std::string& value(std::string_view name) const { return values_[index(name)]; }
+    const std::vector<std::string>& statsfrom() const { return statsfrom_; }
+    const FlagDoc& flag(std::string_view name) const { return flags_[index(name)]; }
+
+    [[noreturn]] void refuse(std::string_view name, const std::string& why) const {
+        throw Refusal{badvalue(flag(name).name, value(name), why, flag(name).allowed)};
+    }
+    // A whole number in [low, high], or empty when not given.
+    std::optional<long long> whole(std::string_view name, long long low, long long high) const;
+    std::uint64_t seed(std::string_view name) const;
+
+private:
+    std::size_t index(std::string_view name) const;
+
+    std::vector<FlagDoc> flags_;
+    std::vector<std::string> values_;
+    std::vector<std::string> statsfrom_;
+    std::vector<CLI::Option*> options_;
+    CLI::App app_{
         "Runs many seeded simulations of the Hawks and Doves contest and prints their results.\n"
         "By default: CSV, one line per run.\n"
         "Every setting flag with a value also takes a list of values and ranges first:last[:step], such as\n"
         "-50,-100,-150 or -200:0:10 for the death threshold: every combination of the lists is a point of\n"
         "its own, each with the same number of runs.",
         program};
-    app.get_formatter()->column_width(24);
-    app.set_version_flag("--version", std::string(program) + " " + TUSSLE_BATCH_VERSION);
+};
 
-    std::vector<std::string> values(flags.size());
-    std::vector<std::string> statsfrom;
-    std::vector<CLI::Option*> options(flags.size());
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        const Flag& f = flags[i];
-        if (f.name == std::string_view(manyfiles)) {
-            options[i] = app.add_option(std::string(f.name), statsfrom, helptext(f))
-                             ->type_name("FILE...")
-                             ->expected(1, 1 << 20);
+Reading::Reading(std::vector<FlagDoc> flags)
+    : flags_(std::move(flags)), values_(flags_.size()), options_(flags_.size()) {
+    app_.get_formatter()->column_width(24);
+    app_.set_version_flag("--version", std::string(program) + " " + TUSSLE_BATCH_VERSION);
+    for (std::size_t i = 0; i < flags_.size(); ++i) {
+        const FlagDoc& f = flags_[i];
+        if (f.name == manyfiles) {
+            options_[i] =
+                app_.add_option(f.name, statsfrom_, helptext(f))->type_name("FILE...")->expected(1, 1 << 20);
         } else if (f.takesvalue) {
-            options[i] = app.add_option(std::string(f.name), values[i], helptext(f))->type_name("VALUE");
+            options_[i] = app_.add_option(f.name, values_[i], helptext(f))->type_name("VALUE");
         } else {
-            options[i] = app.add_flag(std::string(f.name))->description(helptext(f))->disable_flag_override();
+            options_[i] = app_.add_flag(f.name)->description(helptext(f))->disable_flag_override();
         }
     }
+}
 
+bool Reading::parse(const std::vector<std::string>& args, ParseResult& result) {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app_.parse(reversed);
+        return true;
+    } catch (const CLI::CallForHelp&) {
+        result.out = app_.help();
+    } catch (const CLI::CallForVersion& e) {
+        result.out = std::string(e.what()) + "\n";
+    } catch (const CLI::ParseError& e) {
+        result.exitcode = 2;
+        result.err = std::string(program) + ": " + e.what();
+    }
+    return false;
+}
+
+std::size_t Reading::index(std::string_view name) const {
+    for (std::size_t i = 0; i < flags_.size(); ++i) {
+        if (flags_[i].name == name) return i;
+    }
+    return flags_.size();
+}
+
+// Every number flag reads its text the same way, by its exact value.
+std::optional<long long> Reading::whole(std::string_view name, long long low, long long high) const {
+    if (!given(name)) return std::nullopt;
+    const std::optional<Decimal> decimal = readdecimal(value(name));
+    if (!decimal || !decimal->fraction.empty()) refuse(name, "not a whole number");
+    const auto number = scaled(*decimal, 0);
+    if (!number || *number < low || *number > high) refuse(name, "not allowed");
+    return number;
+}
+
+std::uint64_t Reading::seed(std::string_view name) const {
+    const std::optional<Decimal> decimal = readdecimal(value(name));
+    if (!decimal || !decimal->fraction.empty()) refuse(name, "not a whole number");
+    const auto seed = unsignedvalue(*decimal);
+    if (!seed) refuse(name, "not allowed");
+    return *seed;
+}
+
+// The value flags of the settings in the order given: a sweep's first list
+// changes slowest.
+std::vector<Field> givenorder(const Reading& r, const std::vector<std::string>& args) {
+    std::vector<Field> order;
+    for (const std::string& token : args) {
+        const std::string name = token.substr(0, token.find('='));
+        for (const FieldInfo& f : fields()) {
+            if (f.kind == FieldKind::Value && name == "--" + std::string(f.name) && r.given(name) &&
+                std::find(order.begin(), order.end(), f.field) == order.end())
+                order.push_back(f.field);
+        }
+    }
+    return order;
+}
+
+// One setting's values into the sweep: its one value into the base, a list
+// as an axis too.
+void readsetting(const Reading& r, Field field, Sweep& sweep, std::vector<std::size_t>& sizes) {
+    const FieldInfo& f = fieldinfo(field);
+    const std::string flag = "--" + std::string(f.name);
+    const std::string& text = r.value(flag);
+    const ValueList list = readvaluelist(text, f);
+    const auto refuseentry = [&](const std::string& entry, const std::string& why,
+                                 const std::string& allowed) {
+        throw Refusal{badvalue(flag, entry == text ? text : entry + " in " + text, why, allowed)};
+    };
+    if (list.values.empty()) refuseentry(list.entry, list.why, r.flag(flag).allowed);
+    for (const int v : list.values) {
+        if (v != 0 && f.needs && fieldvalue(sweep.base, *f.needs) == 0) {
+            refuseentry(fieldtext(field, v), "not allowed without --" + std::string(fieldinfo(*f.needs).name),
+                        "0");
+        }
+    }
+    setfield(sweep.base, field, list.values.front());
+    if (list.values.size() == 1) return;
+    sweep.axes.push_back({field, list.values, text});
+    sizes.push_back(list.values.size());
+    if (pointcount(sizes, maxpoints) < 0) {
+        throw Refusal{badvalue(flag, text, "makes more than " + std::to_string(maxpoints) + " points",
+                               "at most " + std::to_string(maxpoints) + " points in all")};
+    }
+}
+
+Sweep readsweep(const Reading& r, const std::vector<std::string>& args) {
+    Sweep sweep;
+    // The switches first: the counts they allow are read after them.
+    for (const FieldInfo& f : fields()) {
+        if (f.kind == FieldKind::Switch)
+            setfield(sweep.base, f.field, r.given("--" + std::string(f.name)) ? 1 : 0);
+    }
+    std::vector<std::size_t> sizes;
+    for (const Field field : givenorder(r, args)) readsetting(r, field, sweep, sizes);
+    return sweep;
+}
+
+// --runs, --first-run, --threads, --seed and --part.
+void readnumbers(const Reading& r, BatchOptions& o) {
+    if (const auto n = r.whole("--runs", 1, maxruns)) o.runs = *n;
+    if (const auto n = r.whole("--first-run", 0, maxfirstrun)) o.firstrun = *n;
+    if (const auto n = r.whole("--threads", 1, maxthreads)) o.threads = static_cast<int>(*n);
+    if (r.given("--seed")) o.seed = r.seed("--seed");
+    if (!r.given("--part")) return;
+    // K/N, each a whole number.
+    const std::string& text = r.value("--part");
+    const auto slash = text.find('/');
+    if (slash == std::string::npos) r.refuse("--part", "not K/N");
+    const auto k = readdecimal(text.substr(0, slash));
+    const auto n = readdecimal(text.substr(slash + 1));
+    if (!k || !n || !k->fraction.empty() || !n->fraction.empty()) r.refuse("--part", "not K/N");
+    const long long kv = scaled(*k, 0).value_or(-1), nv = scaled(*n, 0).value_or(-1);
+    if (nv < 1 || nv > maxparts || kv < 1 || kv > nv) r.refuse("--part", "not allowed");
+    o.part = kv;
+    o.parts = nv;
+}
+
+// The one output asked for; the flag that asked for it, or null for the
+// per-run CSV.
+const char* readoutput(const Reading& r, BatchOptions& o) {
+    const std::array<std::pair<const char*, OutputKind>, 6> outputs{{{"--table", OutputKind::Table},
+                                                                     {"--stats", OutputKind::Stats},
+                                                                     {"--per-turn", OutputKind::PerTurn},
+                                                                     {"--theory", OutputKind::Theory},
+                                                                     {"--replay", OutputKind::Replay},
+                                                                     {manyfiles, OutputKind::Stats}}};
+    const char* chosen = nullptr;
+    for (const auto& [name, kind] : outputs) {
+        if (!r.given(name)) continue;
+        // --stats-from makes statistics, so --stats may stand beside it.
+        if (chosen && !(std::string_view(name) == manyfiles && std::string_view(chosen) == "--stats")) {
+            notwith(name, chosen,
+                    "at most one of --table, --stats, --per-turn, --theory, --replay, --stats-from");
+        }
+        chosen = name;
+        o.output = kind;
+    }
+    if (r.given("--replay")) o.replay = r.seed("--replay");
+    return chosen;
+}
+
+// The flags that cannot stand beside --replay, --stats-from or --part.
+void checkcompanions(const Reading& r, BatchOptions& o, const char* chosen) {
+    const Sweep& sweep = o.sweep;
+    if (r.given("--replay")) {
+        if (!sweep.axes.empty()) {
+            notwith("--" + std::string(fieldinfo(sweep.axes[0].field).name), "--replay",
+                    "one value of each setting, those of the run");
+        }
+        for (const char* flag :
+             {"--runs", "--seed", "--first-run", "--part", "--threads", "--chart", "--progress"}) {
+            if (r.given(flag)) notwith(flag, "--replay", "the settings and --output");
+        }
+    }
+    if (r.given(manyfiles)) {
+        for (const FieldInfo& f : fields()) {
+            const std::string flag = "--" + std::string(f.name);
+            if (r.given(flag)) notwith(flag, manyfiles, "--stats, --chart, --output and --threads");
+        }
+        for (const char* flag : {"--runs", "--seed", "--first-run", "--part", "--progress"}) {
+            if (r.given(flag)) notwith(flag, manyfiles, "--stats, --chart, --output and --threads");
+        }
+        o.statsfrom = r.statsfrom();
+    }
+    if (r.given("--part")) {
+        // The pieces must come from one batch, and only per-run outputs have pieces.
+        if (!r.given("--seed")) notwith("--part", "a seed picked from the clock", "--part with --seed");
+        if (o.output != OutputKind::Runs && o.output != OutputKind::Table)
+            notwith("--part", chosen, "--part with the per-run CSV or --table");
+        if (r.given("--chart")) notwith("--part", "--chart", "--part with the per-run CSV or --table");
+    }
+}
+
+void readchart(const Reading& r, BatchOptions& o) {
+    if (!r.given("--chart")) return;
+    const std::string& file = r.value("--chart");
+    std::string extension = std::filesystem::path(file).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension.empty() || std::find(chartextensions.begin(), chartextensions.end(), extension.substr(1)) ==
+                                 chartextensions.end())
+        r.refuse("--chart", "not allowed");
+    const std::vector<Axis>& axes = o.sweep.axes;
+    if (axes.size() > 2) {
+        std::string swept;
+        for (const Axis& a : axes)
+            swept += (swept.empty() ? "--" : ", --") + std::string(fieldinfo(a.field).name);
+        notwith("--chart", std::to_string(axes.size()) + " swept settings (" + swept + ")",
+                "--chart over at most two swept settings");
+    }
+    o.chart = file;
+}
+
+// No output over another or over an input, and each one writable.
+void readfiles(const Reading& r, BatchOptions& o) {
+    readchart(r, o);
+    if (r.given("--output")) o.outputfile = r.value("--output");
+    o.progress = r.given("--progress");
+    if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
+        r.refuse("--output", "the same file as --chart");
+    for (const std::string& input : o.statsfrom) {
+        for (const auto& [name, file] :
+             {std::pair{"--output", o.outputfile}, std::pair{"--chart", o.chart}}) {
+            if (!file.empty() && samefile(file, input))
+                r.refuse(name, "a file --stats-from reads (" + input + ")");
+        }
+    }
+    // Files are tried now rather than after the runs, so that one that cannot
+    // be written is refused before anything is printed.
+    for (const char* name : {"--output", "--chart"}) {
+        if (!r.given(name)) continue;
+        const std::string why = unwritable(r.value(name));
+        if (!why.empty()) r.refuse(name, why);
+    }
+}
+
+BatchOptions readoptions(const Reading& r, const std::vector<std::string>& args) {
+    BatchOptions o;
+    o.args = args;
+    o.threads = defaultthreads();
+    o.sweep = readsweep(r, args);
+    readnumbers(r, o);
+    const char* chosen = readoutput(r, o);
+    checkcompanions(r, o, chosen);
+    readfiles(r, o);
+    return o;
+}
+
+ParseResult parsearguments(const std::vector<std::string>& args) {
+    std::vector<FlagDoc> flags = flagtable();
     ParseResult result;
     if (const auto fault = shapefault(args, flags)) {
         result.exitcode = 2;
         result.err = *fault;
         return result;
     }
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    Reading reading(std::move(flags));
+    if (!reading.parse(args, result)) return result;
     try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        result.out = app.help();
-        return result;
-    } catch (const CLI::CallForVersion& e) {
-        result.out = std::string(e.what()) + "\n";
-        return result;
-    } catch (const CLI::ParseError& e) {
+        result.options = readoptions(reading, args);
+    } catch (const Refusal& refusal) {
         result.exitcode = 2;
-        result.err = std::string(program) + ": " + e.what();
-        return result;
+        result.err = refusal.line;
     }
-
-    const auto index = [&](std::string_view name) {
-        for (std::size_t i = 0; i < flags.size(); ++i) {
-            if (flags[i].name == name) return i;
-        }
-        return flags.size();
-    };
-    const auto given = [&](std::string_view name) { return options[index(name)]->count() > 0; };
-    const auto refuse = [&](std::string_view name, const std::string& why) {
-        const std::size_t i = index(name);
-        result.exitcode = 2;
-        result.err = badvalue(flags[i].name, values[i], why, flags[i].allowed);
-        return result;
-    };
-    // Every number flag reads its text the same way, by its exact value.
-    std::optional<Decimal> decimal;
-    const auto read = [&](std::string_view name) -> bool {
-        decimal = readdecimal(values[index(name)]);
-        return decimal.has_value();
-    };
-    // A whole number in [low, high] on the flag's step, or empty when not given.
-    std::optional<long long> number;
-    const auto whole = [&](std::string_view name, long long low, long long high, long long step = 1) -> bool {
-        number.reset();
-        if (!given(name)) return true;
-        if (!read(name) || !decimal->fraction.empty()) {
-            refuse(name, "not a whole number");
-            return false;
-        }
-        const auto value = scaled(*decimal, 0);
-        if (!value || *value < low || *value > high || (*value - low) % step != 0) {
-            refuse(name, "not allowed");
-            return false;
-        }
-        number = value;
-        return true;
-    };
-
-    BatchOptions o;
-    o.args = args;
-    o.threads = defaultthreads();
-    Sweep& sweep = o.sweep;
-    sweep.base.bullyon = given("--bully");
-    sweep.base.retaliatoron = given("--retaliator");
-
-    // The setting flags in the order given: a sweep's first list changes slowest.
-    std::vector<Field> order;
-    for (const std::string& token : args) {
-        const std::string name = token.substr(0, token.find('='));
-        for (const FieldInfo& f : fields()) {
-            if (name == "--" + std::string(f.name) && options[index(name)]->count() > 0 &&
-                std::find(order.begin(), order.end(), f.field) == order.end())
-                order.push_back(f.field);
-        }
-    }
-    std::vector<std::size_t> sizes;
-    for (const Field field : order) {
-        const FieldInfo& f = fieldinfo(field);
-        const std::string flag = "--" + std::string(f.name);
-        const std::string& text = values[index(flag)];
-        const ValueList list = readvaluelist(text, f);
-        const auto refuseentry = [&](const std::string& entry, const std::string& why,
-                                     const std::string& allowed) {
-            result.exitcode = 2;
-            result.err = badvalue(flag, entry == text ? text : entry + " in " + text, why, allowed);
-            return result;
-        };
-        if (list.values.empty()) return refuseentry(list.entry, list.why, flags[index(flag)].allowed);
-        const bool bully = field == Field::Bullies1 || field == Field::Bullies2;
-        const bool retaliator = field == Field::Retaliators1 || field == Field::Retaliators2;
-        for (const int v : list.values) {
-            if (v != 0 && ((bully && !sweep.base.bullyon) || (retaliator && !sweep.base.retaliatoron))) {
-                return refuseentry(fieldtext(field, v),
-                                   std::string("not allowed without ") + (bully ? "--bully" : "--retaliator"),
-                                   "0");
-            }
-        }
-        setfield(sweep.base, field, list.values.front());
-        if (list.values.size() == 1) continue;
-        sweep.axes.push_back({field, list.values, text});
-        sizes.push_back(list.values.size());
-        if (pointcount(sizes, maxpoints) < 0) {
-            result.exitcode = 2;
-            result.err = badvalue(flag, text, "makes more than " + std::to_string(maxpoints) + " points",
-                                  "at most " + std::to_string(maxpoints) + " points in all");
-            return result;
-        }
-    }
-
-    if (!whole("--runs", 1, maxruns)) return result;
-    if (number) o.runs = *number;
-    if (!whole("--first-run", 0, maxfirstrun)) return result;
-    if (number) o.firstrun = *number;
-    if (!whole("--threads", 1, maxthreads)) return result;
-    if (number) o.threads = static_cast<int>(*number);
-    const auto readseed = [&](std::string_view name) -> std::optional<std::uint64_t> {
-        if (!read(name) || !decimal->fraction.empty()) {
-            refuse(name, "not a whole number");
-            return std::nullopt;
-        }
-        const auto seed = unsignedvalue(*decimal);
-        if (!seed) refuse(name, "not allowed");
-        return seed;
-    };
-    if (given("--seed")) {
-        const auto seed = readseed("--seed");
-        if (!seed) return result;
-        o.seed = *seed;
-    }
-    if (given("--part")) {
-        // K/N, each a whole number.
-        const std::string& text = values[index("--part")];
-        const auto slash = text.find('/');
-        if (slash == std::string::npos) return refuse("--part", "not K/N");
-        const auto k = readdecimal(text.substr(0, slash));
-        const auto n = readdecimal(text.substr(slash + 1));
-        if (!k || !n || !k->fraction.empty() || !n->fraction.empty()) return refuse("--part", "not K/N");
-        const long long kv = scaled(*k, 0).value_or(-1), nv = scaled(*n, 0).value_or(-1);
-        if (nv < 1 || nv > maxparts || kv < 1 || kv > nv) return refuse("--part", "not allowed");
-        o.part = kv;
-        o.parts = nv;
-    }
-
-    const std::array<std::pair<const char*, OutputKind>, 6> outputs{{{"--table", OutputKind::Table},
-                                                                     {"--stats", OutputKind::Stats},
-                                                                     {"--per-turn", OutputKind::PerTurn},
-                                                                     {"--theory", OutputKind::Theory},
-                                                                     {"--replay", OutputKind::Replay},
-                                                                     {"--stats-from", OutputKind::Stats}}};
-    const char* chosen = nullptr;
-    for (const auto& [name, kind] : outputs) {
-        if (!given(name)) continue;
-        // --stats-from makes statistics, so --stats may stand beside it.
-        if (chosen && !(std::string_view(name) == "--stats-from" && std::string_view(chosen) == "--stats")) {
-            result.exitcode = 2;
-            result.err = std::string(program) + ": " + name + ": not allowed with " + chosen +
-                         "; allowed: at most one of --table, --stats, --per-turn, --theory, --replay, "
-                         "--stats-from";
-            return result;
-        }
-        chosen = name;
-        o.output = kind;
-    }
-    if (given("--replay")) {
-        const auto seed = readseed("--replay");
-        if (!seed) return result;
-        o.replay = *seed;
-    }
-    const auto notwith = [&](const std::string& flag, const std::string& other, const std::string& allowed) {
-        result.exitcode = 2;
-        result.err =
-            std::string(program) + ": " + flag + ": not allowed with " + other + "; allowed: " + allowed;
-        return result;
-    };
-    const std::string firstaxis =
-        sweep.axes.empty() ? "" : "--" + std::string(fieldinfo(sweep.axes[0].field).name);
-    if (given("--replay")) {
-        if (!sweep.axes.empty())
-            return notwith(firstaxis, "--replay", "one value of each setting, those of the run");
-        for (const char* flag :
-             {"--runs", "--seed", "--first-run", "--part", "--threads", "--chart", "--progress"}) {
-            if (given(flag)) return notwith(flag, "--replay", "the settings and --output");
-        }
-    }
-    if (given("--stats-from")) {
-        for (const FieldInfo& f : fields()) {
-            const std::string flag = "--" + std::string(f.name);
-            if (given(flag)) return notwith(flag, "--stats-from", "--stats, --chart, --output and --threads");
-        }
-        for (const char* flag :
-             {"--bully", "--retaliator", "--runs", "--seed", "--first-run", "--part", "--progress"}) {
-            if (given(flag)) return notwith(flag, "--stats-from", "--stats, --chart, --output and --threads");
-        }
-        o.statsfrom = statsfrom;
-    }
-    if (given("--part")) {
-        // The pieces must come from one batch, and only per-run outputs have pieces.
-        if (!given("--seed")) return notwith("--part", "a seed picked from the clock", "--part with --seed");
-        if (o.output != OutputKind::Runs && o.output != OutputKind::Table)
-            return notwith("--part", chosen, "--part with the per-run CSV or --table");
-        if (given("--chart")) return notwith("--part", "--chart", "--part with the per-run CSV or --table");
-    }
-
-    if (given("--chart")) {
-        std::string extension = std::filesystem::path(values[index("--chart")]).extension().string();
-        std::transform(extension.begin(), extension.end(), extension.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (extension != ".svg" && extension != ".png") return refuse("--chart", "not allowed");
-        if (sweep.axes.size() > 2) {
-            std::string swept;
-            for (const Axis& a : sweep.axes)
-                swept += (swept.empty() ? "--" : ", --") + std::string(fieldinfo(a.field).name);
-            return notwith("--chart", std::to_string(sweep.axes.size()) + " swept settings (" + swept + ")",
-                           "--chart over at most two swept settings");
-        }
-        o.chart = values[index("--chart")];
-    }
-    if (given("--output")) o.outputfile = values[index("--output")];
-    o.progress = given("--progress");
-    if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
-        return refuse("--output", "the same file as --chart");
-    for (const std::string& input : o.statsfrom) {
-        for (const auto& [name, file] :
-             {std::pair{"--output", o.outputfile}, std::pair{"--chart", o.chart}}) {
-            if (!file.empty() && samefile(file, input))
-                return refuse(name, "a file --stats-from reads (" + input + ")");
-        }
-    }
-    // Files are tried now rather than after the runs, so that one that cannot
-    // be written is refused before anything is printed.
-    for (const char* name : {"--output", "--chart"}) {
-        if (!given(name)) continue;
-        const std::string why = unwritable(values[index(name)]);
-        if (!why.empty()) return refuse(name, why);
-    }
-    result.options = o;
     return result;
 }
 
@@ -544,11 +575,6 @@ ParseResult parseoptions(const std::vector<std::string>& args) {
     return result;
 }
 
-std::vector<FlagDoc> flagdocs() {
-    std::vector<FlagDoc> docs;
-    for (const Flag& f : flagtable())
-        docs.push_back({f.name, f.takesvalue, f.allowed, f.defaulttext, f.purpose});
-    return docs;
-}
+std::vector<FlagDoc> flagdocs() { return flagtable(); }
 
 }  // namespace tussle::batch

@@ -32,6 +32,9 @@ struct FlagDoc {
     std::string allowed;      // empty for a flag without value
     std::string defaulttext;  // empty where there is none
     std::string purpose;
+    std::vector<std::string> values = {};      // every value it takes, where they can be listed
+    bool file = false;                         // takes file names: those ending in one of the
+    std::vector<std::string> extensions = {};  // extensions (without the dot), any when none
 };
 std::vector<FlagDoc> flagdocs();
 

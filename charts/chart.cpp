@@ -22,8 +22,8 @@ namespace tussle::charts {
 
 using namespace experiment;
 
-std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
-                                   const ChartReferences& references) {
+std::unique_ptr<QChart> drawbands(const ShareBands& bands, const std::string& title,
+                                  const ChartReferences& references, double scale) {
     auto chart = std::make_unique<QChart>();
     settitle(*chart, title);
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -33,7 +33,14 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
     xaxis->setRange(0, bands.turns);
     xaxis->setLabelFormat("%d");
     chart->addAxis(xaxis, Qt::AlignBottom);
-    QValueAxis* yaxis = addshareaxis(*chart, "Share of the population (mean, 5th to 95th percentile)");
+    QValueAxis* yaxis =
+        addshareaxis(*chart, scale == 1 ? "Share of the population (mean, 5th to 95th percentile)"
+                                        : "Share of the population (%): mean, 5th to 95th percentile");
+    if (scale != 1) {
+        yaxis->setRange(0, scale);
+        yaxis->setLabelFormat("%d");
+        yaxis->setTickCount(6);
+    }
 
     const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
@@ -48,9 +55,9 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         for (int turn = 1; turn <= bands.turns; ++turn) {
             const double m = bands.at(bands.mean, turn, s);
             if (std::isnan(m)) continue;
-            upper->append(turn, bands.at(bands.high, turn, s));
-            lower->append(turn, bands.at(bands.low, turn, s));
-            mean->append(turn, m);
+            upper->append(turn, scale * bands.at(bands.high, turn, s));
+            lower->append(turn, scale * bands.at(bands.low, turn, s));
+            mean->append(turn, scale * m);
         }
         QColor colour = strategycolour(strategy);
         band->setUpperSeries(upper);
@@ -69,7 +76,7 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
             auto* expected = new QLineSeries;
             for (int turn = 1; turn <= bands.turns; ++turn) {
                 const double e = bands.at(references.expected, turn, s);
-                if (!std::isnan(e)) expected->append(turn, e);
+                if (!std::isnan(e)) expected->append(turn, scale * e);
             }
             expected->setName(name + " expected by this model");
             expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
@@ -77,22 +84,16 @@ std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& t
         }
     }
 
-    // The higher label sits above its line, the lower one below, so two close
-    // lines keep their labels apart.
-    const auto level = [&](double share, const QString& label, Qt::PenStyle style, bool above) {
-        addlevel(*chart, *xaxis, *yaxis, share, label, style, above);
-    };
-    const std::optional<double> game = references.gameequilibrium
-                                           ? std::optional<double>(references.gameequilibrium->value())
-                                           : std::nullopt;
-    if (game) {
-        level(*game, gameequilibriumlabel(*references.gameequilibrium), Qt::DashLine,
-              !references.restpoint || *game >= *references.restpoint);
-    }
-    if (references.restpoint) {
-        level(*references.restpoint, QString::fromStdString(references.restpointlabel), Qt::DashDotLine,
-              !game || *references.restpoint > *game);
-    }
+    addhawklevels(
+        *chart, *xaxis, *yaxis,
+        {references.gameequilibrium, references.restpoint, QString::fromStdString(references.restpointlabel)},
+        scale);
+    return chart;
+}
+
+std::unique_ptr<QChart> buildchart(const ShareBands& bands, const std::string& title,
+                                   const ChartReferences& references) {
+    auto chart = drawbands(bands, title, references);
     fitchart(*chart);
     return chart;
 }

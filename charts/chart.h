@@ -21,6 +21,10 @@ namespace tussle::charts {
 // lines that are given. Needs a QApplication.
 std::unique_ptr<QChart> buildchart(const experiment::ShareBands& bands, const std::string& title,
                                    const experiment::ChartReferences& references);
+// The same with each share times `scale` (100 on an axis of percent), its
+// texts not yet fitted: the caller sets its fonts, then calls fitchart.
+std::unique_ptr<QChart> drawbands(const experiment::ShareBands& bands, const std::string& title,
+                                  const experiment::ChartReferences& references, double scale = 1);
 
 // Writes the chart, whole or not at all, to a file ending in .svg or .png;
 // creates an offscreen QApplication for the call when there is none. Throws

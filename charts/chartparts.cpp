@@ -99,4 +99,16 @@ QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level,
     return line;
 }
 
+void addhawklevels(QChart& chart, QValueAxis& x, QValueAxis& y, const HawkLevels& levels, double scale) {
+    const std::optional<double> game =
+        levels.gameequilibrium ? std::optional<double>(levels.gameequilibrium->value()) : std::nullopt;
+    const std::optional<double> rest = levels.restpoint;
+    if (game) {
+        addlevel(chart, x, y, scale * *game, gameequilibriumlabel(*levels.gameequilibrium), Qt::DashLine,
+                 !rest || *game >= *rest);
+    }
+    if (rest)
+        addlevel(chart, x, y, scale * *rest, levels.restpointlabel, Qt::DashDotLine, !game || *rest > *game);
+}
+
 }  // namespace tussle::charts

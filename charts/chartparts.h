@@ -51,4 +51,16 @@ void placeplate(const Plate& plate, QPointF point, const QRectF& area);
 QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level, const QString& label,
                       Qt::PenStyle style, bool above);
 
+// The two Hawk shares a run is held against, each given or not: the game's
+// equilibrium, dashed, and this model's rest point, dash-dot, with its label.
+struct HawkLevels {
+    std::optional<experiment::Rational> gameequilibrium;
+    std::optional<double> restpoint;
+    QString restpointlabel;
+};
+// Draws them as level lines at the share times `scale` (100 on an axis of
+// percent); the higher label sits above its line, the lower one below, so two
+// close lines keep their labels apart.
+void addhawklevels(QChart& chart, QValueAxis& x, QValueAxis& y, const HawkLevels& levels, double scale = 1);
+
 }  // namespace tussle::charts

@@ -25,10 +25,7 @@ namespace {
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
 // A setting's values as numbers for an axis: the mutation rate in percent.
-double axisvalue(const Axis& a, std::size_t i) {
-    const double v = a.values[i];
-    return a.field == Field::Mutation ? v / 100 : v;
-}
+double axisvalue(const Axis& a, std::size_t i) { return fieldnumber(a.field, a.values[i]); }
 
 // The scale's colours from 0 to 1, perceptually even and readable without
 // colour vision: dark blue, teal, green, yellow.
@@ -45,7 +42,7 @@ constexpr std::array<std::array<int, 3>, 9> scale{{{68, 1, 84},
 }  // namespace
 
 QString sweepaxistitle(const Axis& a) {
-    return qtext(std::string(fieldinfo(a.field).title) + " (--" + fieldinfo(a.field).name + ")");
+    return qtext(std::string(fieldinfo(a.field).help) + " (--" + fieldinfo(a.field).name + ")");
 }
 
 std::vector<std::size_t> valueorder(const Axis& a) {
@@ -88,13 +85,14 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     int step = 0;
     for (std::size_t i = 1; i < order.size(); ++i)
         step = std::gcd(step, axis.values[order[i]] - axis.values[order[i - 1]]);
-    const double unit = (axis.field == Field::Mutation ? step / 100.0 : step);
+    const double unit = fieldnumber(axis.field, step);
     const double ticks = (high - low) / unit + 1;
     xaxis->setTickType(QValueAxis::TicksDynamic);
     xaxis->setTickAnchor(low);
     xaxis->setTickInterval(unit * std::ceil(ticks / 12));
     xaxis->setRange(low - unit / 2, high + unit / 2);
-    xaxis->setLabelFormat(axis.field == Field::Mutation ? "%.2f" : "%d");
+    const int places = fieldinfo(axis.field).decimals;
+    xaxis->setLabelFormat(places == 0 ? "%d" : "%." + QString::number(places) + "f");
     chart->addAxis(xaxis, Qt::AlignBottom);
     QValueAxis* yaxis = addshareaxis(*chart, "Final share over both populations (mean, 95% confidence band)");
     const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };

@@ -2,7 +2,6 @@
 // seed, the output and where it goes. The command line of tussle-batch fills it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,11 +21,6 @@ inline constexpr long long maxfirstrun = 999'999'999'999;
 inline constexpr int maxthreads = 1024;
 inline constexpr long long maxpoints = 1'000'000;
 inline constexpr long long maxparts = 1'000'000;
-
-// The initial count flags, per population in code order.
-inline constexpr std::array<const char*, 8> countflags{"--hawks1",       "--doves1",      "--bullies1",
-                                                       "--retaliators1", "--hawks2",      "--doves2",
-                                                       "--bullies2",     "--retaliators2"};
 
 struct BatchOptions {
     // The settings, and the swept ones' lists; sweep.base holds the first

@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 
+#include "experiment/settingfields.h"
 #include "experiment/theory.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
@@ -25,11 +26,14 @@ std::string populationtext(const SimulationSettings& s, int population) {
     return out.empty() ? "no members" : out;
 }
 
-std::string ratetext(double rate) {
-    std::string text = std::to_string(rate);  // six decimals, then trimmed
-    while (text.back() == '0') text.pop_back();
-    if (text.back() == '.') text.pop_back();
-    return text;
+// "{} turns" with the value; a switch only when on.
+std::string shownsetting(const FieldInfo& f, const SimulationSettings& s) {
+    const int value = fieldvalue(s, f.field);
+    std::string out = f.shown;
+    if (f.kind == FieldKind::Switch) return value != 0 ? out : "";
+    const auto at = out.find("{}");
+    if (at != std::string::npos) out.replace(at, 2, fieldtext(f.field, value) + f.unit);
+    return out;
 }
 
 }  // namespace
@@ -38,12 +42,12 @@ std::string settingstitle(const SimulationSettings& s) {
     const bool both = s.mode == PopulationMode::TwoPopulations;
     std::string title = both ? "2 populations: " + populationtext(s, 1) + " and " + populationtext(s, 2)
                              : "1 population: " + populationtext(s, 1);
-    title += "\n" + std::to_string(s.turns) + " turns, reproduction " +
-             std::to_string(s.reproductionthreshold) + ", death " + std::to_string(s.deaththreshold) +
-             ", mutation " + ratetext(s.mutationrate) + "%";
-    if (s.bullyon) title += ", Bully on";
-    if (s.retaliatoron) title += ", Retaliator on";
-    return title;
+    std::string line;
+    for (const FieldInfo& f : fields()) {
+        const std::string shown = f.shown ? shownsetting(f, s) : "";
+        if (!shown.empty()) line += (line.empty() ? "" : ", ") + shown;
+    }
+    return title + "\n" + line;
 }
 
 std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {

@@ -1,33 +1,37 @@
 #include "experiment/command.h"
 
-#include "experiment/batchoptions.h"
-#include "experiment/csv.h"
+#include "experiment/settingfields.h"
 
 namespace tussle::experiment {
 
+namespace {
+
+// The settings that decide which others a run reads come first: the mode
+// those of population 2, the switches their strategies' counts.
+bool decides(const FieldInfo& f) { return f.field == Field::Mode || f.kind == FieldKind::Switch; }
+
+bool isread(const FieldInfo& f, const SimulationSettings& s) {
+    if (f.population == 2 && s.mode != PopulationMode::TwoPopulations) return false;
+    return !f.needs || fieldvalue(s, *f.needs) != 0;
+}
+
+}  // namespace
+
 std::vector<std::string> commandwords(const SimulationSettings& settings,
                                       const std::vector<std::string>& more) {
-    const bool both = settings.mode == PopulationMode::TwoPopulations;
-    std::vector<std::string> words{"tussle-batch", "--mode", both ? "2" : "1"};
-    if (settings.bullyon) words.emplace_back("--bully");
-    if (settings.retaliatoron) words.emplace_back("--retaliator");
-    for (std::size_t i = 0; i < countflags.size(); ++i) {
-        const std::size_t population = i / strategycount, s = i % strategycount;
-        if (population == 1 && !both) continue;
-        if ((codeorder[s] == Strategy::Bully && !settings.bullyon) ||
-            (codeorder[s] == Strategy::Retaliator && !settings.retaliatoron))
-            continue;
-        words.emplace_back(countflags[i]);
-        words.push_back(std::to_string(settings.initialcount[population][s]));
+    std::vector<std::string> words{"tussle-batch"};
+    for (const bool first : {true, false}) {
+        for (const FieldInfo& f : fields()) {
+            if (decides(f) != first || !isread(f, settings)) continue;
+            const int value = fieldvalue(settings, f.field);
+            if (f.kind == FieldKind::Switch) {
+                if (value != 0) words.push_back("--" + std::string(f.name));
+                continue;
+            }
+            words.push_back("--" + std::string(f.name));
+            words.push_back(fieldtext(f.field, value));
+        }
     }
-    for (const auto& [flag, value] :
-         {std::pair{"--turns", settings.turns}, std::pair{"--reproduction", settings.reproductionthreshold},
-          std::pair{"--death", settings.deaththreshold}}) {
-        words.emplace_back(flag);
-        words.push_back(std::to_string(value));
-    }
-    words.emplace_back("--mutation");
-    words.push_back(numbertext(settings.mutationrate));
     words.insert(words.end(), more.begin(), more.end());
     return words;
 }

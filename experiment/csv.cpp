@@ -16,14 +16,12 @@ constexpr const char* statscolumns = "value,n,mean,expected,sd,ci95low,ci95high,
 std::string settingheader() {
     std::string out = "point";
     for (const FieldInfo& f : fields()) out += std::string(",") + f.name;
-    return out + ",bully,retaliator";
+    return out;
 }
 
 std::string settingcolumns(long long point, const SimulationSettings& settings) {
     std::string out = "," + std::to_string(point);
     for (const FieldInfo& f : fields()) out += "," + fieldtext(f.field, fieldvalue(settings, f.field));
-    out += settings.bullyon ? ",1" : ",0";
-    out += settings.retaliatoron ? ",1" : ",0";
     return out;
 }
 

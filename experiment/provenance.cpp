@@ -62,16 +62,20 @@ std::string settingstext(const Sweep& sweep) {
     for (const FieldInfo& f : fields()) {
         const auto axis = std::find_if(sweep.axes.begin(), sweep.axes.end(),
                                        [&](const Axis& a) { return a.field == f.field; });
-        out += std::string(f.name) + " " +
-               (axis != sweep.axes.end() ? axis->text : fieldtext(f.field, fieldvalue(sweep.base, f.field))) +
-               ", ";
+        if (!out.empty()) out += ", ";
+        out +=
+            std::string(f.name) + " " +
+            (axis != sweep.axes.end() ? axis->text : settingtext(f.field, fieldvalue(sweep.base, f.field)));
     }
-    out += sweep.base.bullyon ? "bully on, " : "bully off, ";
-    out += sweep.base.retaliatoron ? "retaliator on" : "retaliator off";
     // A value list is the user's text: it must not end the comment line.
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
     return out;
+}
+
+std::string streamtext(int stream) {
+    return "stream " + std::to_string(stream) +
+           (stream == 1 ? " (an earlier tussle-batch's, with no stream line)" : "");
 }
 
 std::string runstext(long long runs, long long points, long long firstrun) {
@@ -83,7 +87,7 @@ std::string provenance(const std::vector<std::string>& args, const std::optional
                        const std::string& settings, const std::string& runs,
                        const std::optional<int>& stream) {
     std::string out = std::string("# tussle-batch ") + TUSSLE_BATCH_VERSION + "\n";
-    out += "# command: " + commandtext(args) + "\n";
+    out += commandlinestart + commandtext(args) + "\n";
     out += std::string(seedlinestart) + (seed ? std::to_string(*seed) : "unknown") + "\n";
     if (!settings.empty()) out += settingslinestart + settings + "\n";
     if (!runs.empty()) out += runslinestart + runs + "\n";

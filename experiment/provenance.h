@@ -13,6 +13,7 @@
 
 namespace tussle::experiment {
 
+inline constexpr const char* commandlinestart = "# command: ";
 inline constexpr const char* seedlinestart = "# seed: ";
 inline constexpr const char* settingslinestart = "# settings: ";
 inline constexpr const char* runslinestart = "# runs: ";
@@ -20,6 +21,9 @@ inline constexpr const char* runslinestart = "# runs: ";
 // seed gives other runs in another stream. Files from before it was named
 // have a seed line and no stream line: stream 1.
 inline constexpr const char* streamlinestart = "# stream: ";
+
+// "stream 2", and for stream 1 what it is.
+std::string streamtext(int stream);
 
 // The command line as given, without the flags that do not change the
 // output's bytes (--output, --chart, --threads, --part), quoted for a shell.

@@ -14,7 +14,8 @@
 
 namespace tussle::experiment {
 
-// A line that is not what this program writes: the file, the line number and why.
+// A line that is not what this program writes: the file, the line number and
+// why; without a file, why alone, for what no one line shows.
 class InputError : public std::runtime_error {
 public:
     InputError(const std::string& file, long long line, const std::string& why);
@@ -26,15 +27,13 @@ struct RunLine {
     long long line = 0;
 };
 
-// The leading comments of a batch, as found.
-struct FileOrigin {
-    std::optional<std::uint64_t> seed;
-    std::string settings;  // the settings line's text, empty when none
-    std::string runs;      // the runs line's text, empty when none
-    // The seeded stream: from the stream line, or 1 for a seed line with no
-    // stream line after it in the file's leading comments.
-    std::optional<int> stream;
-    long long line = 0;  // where the line stands
+// A comment line that says where the runs came from.
+struct OriginLine {
+    enum class Kind { Seed, Command, Settings, Runs, Stream };
+    Kind kind = Kind::Seed;
+    std::string text;        // after "# seed: " and the like
+    std::uint64_t seed = 0;  // the seed line's number
+    long long line = 0;
 };
 
 class RunFileReader {
@@ -42,13 +41,34 @@ public:
     // Lines longer than this are not this program's.
     static constexpr std::size_t longestline = 1 << 22;
 
-    // Calls onrun for each run's line and onorigin for each seed, settings,
-    // runs or stream line, in the file's order; throws InputError.
-    static void read(const std::string& file, const std::function<void(const RunLine&)>& onrun,
-                     const std::function<void(const FileOrigin&)>& onorigin);
+    // Calls onorigin for each seed, command, settings, runs or stream line and onrun
+    // for each run's line, in the file's order, until onrun returns false;
+    // throws InputError.
+    static void read(const std::string& file, const std::function<bool(const RunLine&)>& onrun,
+                     const std::function<void(const OriginLine&)>& onorigin);
+
+    // Where each run's line says its run is, from its run and point fields
+    // alone, read quickly: calls onrun(point, run, line number) until it
+    // returns false. False when it stops before the end: at a line whose
+    // fields are not such numbers, which read() then tells of, or where onrun
+    // returned false. Throws InputError for a file that cannot be read or is
+    // cut short.
+    static bool scan(const std::string& file,
+                     const std::function<bool(long long point, long long run, long long line)>& onrun);
 
     // One run's line, without its line break; throws InputError.
     static RunLine readline(const std::string& file, long long number, std::string_view line);
+
+    // What one line leaves for the next, which is most often of the same point.
+    struct LineMemo {
+        bool known = false;
+        std::string settingstext;  // the line's setting columns, as read
+        SimulationSettings settings;
+        long long columnspoint = -1;  // the point of `columns`
+        std::string columns;          // as the program writes them
+        std::string expected;
+    };
+    static RunLine readline(const std::string& file, long long number, std::string_view line, LineMemo& memo);
 };
 
 }  // namespace tussle::experiment

@@ -71,6 +71,8 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,
 // points and threads.
+// A call of progress that throws stops the batch: the runs not yet started are
+// dropped and those running waited for before the exception goes on.
 void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
               const std::function<void(long long)>& progress);
 

@@ -2,50 +2,15 @@
 // and every combination of the lists a point of its own.
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "sim/settings.h"
+#include "experiment/settingfields.h"
+#include "sim/strategy.h"
 
 namespace tussle::experiment {
-
-// The settings a value flag sets, in the order of --help and of the setting
-// columns of the output.
-enum class Field {
-    Mode,
-    Hawks1,
-    Doves1,
-    Bullies1,
-    Retaliators1,
-    Hawks2,
-    Doves2,
-    Bullies2,
-    Retaliators2,
-    Turns,
-    Reproduction,
-    Death,
-    Mutation
-};
-inline constexpr int fieldcount = 13;
-
-struct FieldInfo {
-    Field field;
-    const char* name;   // the column's name; the flag is "--" and the name
-    IntRange range;     // the allowed values as whole numbers: mutation in hundredths
-    const char* title;  // for a chart's axis
-};
-
-const std::array<FieldInfo, fieldcount>& fields();
-const FieldInfo& fieldinfo(Field f);
-
-// A field's value as a whole number: the mode is 1 or 2, the mutation rate in
-// hundredths of a percent.
-int fieldvalue(const SimulationSettings& s, Field f);
-void setfield(SimulationSettings& s, Field f, int value);
-// The value as the flag takes it: "0.05" for 5 hundredths of mutation.
-std::string fieldtext(Field f, int value);
 
 // A setting with more than one value.
 struct Axis {
@@ -68,6 +33,9 @@ struct Sweep {
     std::string label(long long point) const;
 };
 
+// The strategies in play at some point of the sweep, in code order.
+std::vector<Strategy> sweepstrategies(const Sweep& sweep);
+
 // The number of points a sweep with these many values per axis has, or -1
 // above `most`.
 long long pointcount(const std::vector<std::size_t>& sizes, long long most);
@@ -76,6 +44,8 @@ long long pointcount(const std::vector<std::size_t>& sizes, long long most);
 // has this seed wherever and in whichever piece it is computed, and whichever
 // other points the batch has.
 std::uint64_t settingskey(const SimulationSettings& s);
+// The key over the given rows of the settings' table rather than all of them.
+std::uint64_t settingskey(const SimulationSettings& s, std::span<const FieldInfo> rows);
 std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t settingskey, long long run);
 
 }  // namespace tussle::experiment

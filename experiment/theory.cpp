@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "experiment/difference.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
 #include "sim/payoff.h"
@@ -245,54 +246,72 @@ GameAnswer analysegame(const std::vector<Strategy>& strategies) {
     return answer;
 }
 
-std::string answertext(const GameAnswer& answer) {
-    if (answer.strategies.empty())
-        return "# Game equilibria: no strategy has members, so there is no game.\n";
-    std::string out = "# Game equilibria of the payoff table for " + namelist(answer.strategies, ", ") +
-                      " (the game played for its payoffs; each mix gives the strategies' shares of the "
-                      "population):\n";
+std::vector<std::string> answerlines(const GameAnswer& answer) {
+    if (answer.strategies.empty()) return {"Game equilibria: no strategy has members, so there is no game."};
+    std::vector<std::string> lines{"Game equilibria of the payoff table for " +
+                                   namelist(answer.strategies, ", ") +
+                                   " (the game played for its payoffs; each mix gives the strategies' shares "
+                                   "of the population):"};
     for (const auto& e : answer.equilibria) {
-        out += "# " + mixtext(answer, e) + ": ";
+        std::string line = mixtext(answer, e) + ": ";
         switch (e.stability) {
-            case Stability::EvolutionarilyStable: out += "evolutionarily stable"; break;
+            case Stability::EvolutionarilyStable: line += "evolutionarily stable"; break;
             case Stability::NeutrallyStable:
-                out += "neutrally stable, not strictly";
+                line += "neutrally stable, not strictly";
                 if (!e.alternatives.empty()) {
-                    out += " (" + namelist(e.alternatives, " and ") +
-                           (e.alternatives.size() == 1 ? " earns" : " earn") + " as much against it)";
+                    line += " (" + namelist(e.alternatives, " and ") +
+                            (e.alternatives.size() == 1 ? " earns" : " earn") + " as much against it)";
                 }
                 break;
-            case Stability::Unstable: out += "unstable"; break;
+            case Stability::Unstable: line += "unstable"; break;
         }
-        out += "; payoffs:";
+        line += "; payoffs:";
         for (std::size_t i = 0; i < e.payoff.size(); ++i) {
-            out += (i == 0 ? " " : ", ") + std::string(strategyname(answer.strategies[i])) + " " +
-                   numbertext(e.payoff[i]);
+            line += (i == 0 ? " " : ", ") + std::string(strategyname(answer.strategies[i])) + " " +
+                    numbertext(e.payoff[i]);
         }
-        out += "\n";
+        lines.push_back(line);
     }
     for (const auto& [i, j] : answer.continua) {
-        out += "# Every mix between " + mixtext(answer, answer.equilibria[i]) + " and " +
-               mixtext(answer, answer.equilibria[j]) +
-               " is an equilibrium too, so none of them is evolutionarily stable.\n";
+        lines.push_back("Every mix between " + mixtext(answer, answer.equilibria[i]) + " and " +
+                        mixtext(answer, answer.equilibria[j]) +
+                        " is an equilibrium too, so none of them is evolutionarily stable.");
     }
+    return lines;
+}
+
+TheoryParts theoryparts(const SimulationSettings& settings) {
+    TheoryParts parts;
+    const GameAnswer game = analysegame(strategiesinplay(settings));
+    parts.game = answerlines(game);
+    if (settings.mode == PopulationMode::TwoPopulations && !game.strategies.empty()) {
+        // Between two populations a mixed equilibrium is never stable: a drift
+        // of one population away from it is not pushed back by the other.
+        parts.game.push_back(
+            "With two populations these are the mixes at which both populations stand alike; the stability "
+            "marks hold for one population meeting itself, while between two populations no mix of two or "
+            "more strategies is evolutionarily stable.");
+    }
+    const RestPoints rest = restpoints(settings);
+    parts.model = restpointlines(settings, rest);
+    parts.difference = differencelines(settings, game, rest);
+    parts.expected = expectedsharesline(settings, expectedpath(settings));
+    return parts;
+}
+
+std::string answertext(const GameAnswer& answer) {
+    std::string out;
+    for (const std::string& line : answerlines(answer)) out += "# " + line + "\n";
     return out;
 }
 
 std::string theorytext(const SimulationSettings& settings) {
-    std::string out = answertext(analysegame(strategiesinplay(settings)));
-    if (settings.mode == PopulationMode::TwoPopulations && !strategiesinplay(settings).empty()) {
-        // Between two populations a mixed equilibrium is never stable: a drift
-        // of one population away from it is not pushed back by the other.
-        out +=
-            "# With two populations these are the mixes at which both populations stand alike; the stability "
-            "marks hold for one population meeting itself, while between two populations no mix of two or "
-            "more "
-            "strategies is evolutionarily stable.\n";
+    const TheoryParts parts = theoryparts(settings);
+    std::string out;
+    for (const auto* lines : {&parts.game, &parts.model, &parts.difference}) {
+        for (const std::string& line : *lines) out += "# " + line + "\n";
     }
-    for (const std::string& line : restpointlines(settings, restpoints(settings))) out += "# " + line + "\n";
-    out += "# " + expectedsharesline(settings, expectedpath(settings)) + "\n";
-    return out;
+    return out + "# " + parts.expected + "\n";
 }
 
 }  // namespace tussle::experiment

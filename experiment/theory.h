@@ -33,9 +33,20 @@ struct GameAnswer {
 // The game of the row payoffs of the payoff table among these strategies.
 GameAnswer analysegame(const std::vector<Strategy>& strategies);
 
-// The game's equilibria, then this model's rest points and expected shares
-// at the last turn, as text lines, each starting with "# " so that CSV readers
-// can skip them as comments.
+// What the game and this model say of the settings, as lines of plain text:
+// the game's equilibria, this model's rest points, why the two differ, and the
+// expected shares at the last turn.
+struct TheoryParts {
+    std::vector<std::string> game;
+    std::vector<std::string> model;
+    std::vector<std::string> difference;
+    std::string expected;
+};
+TheoryParts theoryparts(const SimulationSettings& settings);
+std::vector<std::string> answerlines(const GameAnswer& answer);
+
+// The same, each line starting with "# " so that CSV readers can skip them as
+// comments.
 std::string theorytext(const SimulationSettings& settings);
 std::string answertext(const GameAnswer& answer);
 

@@ -9,9 +9,6 @@ namespace tussle::experiment {
 
 namespace {
 
-// Whole numbers, or hundredths for the mutation rate.
-int decimalsof(const FieldInfo& f) { return f.field == Field::Mutation ? 2 : 0; }
-
 struct Number {
     std::optional<long long> value;
     std::string why;  // when there is no value
@@ -19,9 +16,9 @@ struct Number {
 
 Number readnumber(std::string_view text, const FieldInfo& f) {
     const std::optional<Decimal> d = readdecimal(text);
-    if (!d) return {std::nullopt, decimalsof(f) == 0 ? "not a whole number" : "not a number"};
-    if (decimalsof(f) == 0 && !d->fraction.empty()) return {std::nullopt, "not a whole number"};
-    const auto v = scaled(*d, decimalsof(f));
+    if (!d) return {std::nullopt, f.decimals == 0 ? "not a whole number" : "not a number"};
+    if (f.decimals == 0 && !d->fraction.empty()) return {std::nullopt, "not a whole number"};
+    const auto v = scaled(*d, f.decimals);
     if (!v || !f.range.contains(static_cast<int>(std::clamp<long long>(*v, -1'000'000, 1'000'000))))
         return {std::nullopt, "not allowed"};
     return {v, ""};
@@ -66,7 +63,7 @@ ValueList readvaluelist(std::string_view text, const FieldInfo& f) {
             if (i == 2) {
                 // The step is a distance, not a value of the setting.
                 const std::optional<Decimal> d = readdecimal(parts[i]);
-                const auto step = d ? scaled(*d, decimalsof(f)) : std::nullopt;
+                const auto step = d ? scaled(*d, f.decimals) : std::nullopt;
                 if (!step) return refuse(entry, "the step is not a number of the setting's steps");
                 numbers.push_back(*step);
                 continue;

@@ -1,12 +1,14 @@
 #include <algorithm>
 #include <string>
 
-#include "packaging/allowedvalues.h"
 #include "packaging/batchdocs.h"
 
 namespace tussle::packaging {
 
 namespace {
+
+// A flag with more values offers none: a shell would only ask whether to list them all.
+constexpr std::size_t maxlisted = 200;
 
 std::string join(const std::vector<std::string>& words, const std::string& separator) {
     std::string out;
@@ -36,18 +38,11 @@ std::string completion(const std::vector<batch::FlagDoc>& flags) {
     for (const batch::FlagDoc& f : flags) {
         names.push_back(f.name);
         if (!f.takesvalue) continue;
-        const AllowedValues allowed = readallowed(f.allowed);
         std::string action;
-        switch (allowed.kind) {
-            case AllowedValues::Kind::List:
-                action = "COMPREPLY=($(compgen -W '" + join(allowed.values, " ") + "' -- \"$cur\"))";
-                break;
-            case AllowedValues::Kind::Files:
-                action = allowed.extensions.empty() ? "_filedir"
-                                                    : "_filedir '" + filepattern(allowed.extensions) + "'";
-                break;
-            case AllowedValues::Kind::Open:
-            case AllowedValues::Kind::Unknown: break;  // nothing to offer
+        if (f.file) {
+            action = f.extensions.empty() ? "_filedir" : "_filedir '" + filepattern(f.extensions) + "'";
+        } else if (!f.values.empty() && f.values.size() <= maxlisted) {
+            action = "COMPREPLY=($(compgen -W '" + join(f.values, " ") + "' -- \"$cur\"))";
         }
         const auto same =
             std::find_if(cases.begin(), cases.end(), [&](const auto& c) { return c.first == action; });

@@ -163,13 +163,20 @@ std::optional<RestPoint> hawkreference(const SimulationSettings& settings, const
 }
 
 std::string restpointlabel(const SimulationSettings& settings, const RestPoint& point) {
+    return "this model's rest point under " + modelsettingstext(settings) + ": " + hawksharetext(point) +
+           " Hawks";
+}
+
+std::string hawksharetext(const RestPoint& point) {
     const auto i = static_cast<std::size_t>(slot(Strategy::Hawk));
     const auto& exact = point.exact[0][i];
-    std::string share =
-        exact ? (exact->den == 1 ? std::to_string(exact->num)
-                                 : std::to_string(exact->num) + "/" + std::to_string(exact->den))
-              : fixed4(point.share[0][i]);
-    return "this model's rest point under " + modelsettingstext(settings) + ": " + share + " Hawks";
+    if (!exact) return fixed4(point.share[0][i]);
+    return exact->den == 1 ? std::to_string(exact->num)
+                           : std::to_string(exact->num) + "/" + std::to_string(exact->den);
+}
+
+std::string restpointlabel(const RestPoint& point) {
+    return "this model's rest point: " + hawksharetext(point) + " Hawks";
 }
 
 }  // namespace tussle

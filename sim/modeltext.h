@@ -33,5 +33,9 @@ std::optional<RestPoint> hawkreference(const SimulationSettings& settings, const
 
 // "this model's rest point under reproduction 100, death -100: 3/5 Hawks".
 std::string restpointlabel(const SimulationSettings& settings, const RestPoint& point);
+// "this model's rest point: 3/5 Hawks", beside a title that gives the settings.
+std::string restpointlabel(const RestPoint& point);
+// Population 1's Hawk share at the point: "3/5", else to 4 decimals.
+std::string hawksharetext(const RestPoint& point);
 
 }  // namespace tussle

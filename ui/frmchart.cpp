@@ -13,14 +13,17 @@
 #include <QShortcut>
 #include <QShowEvent>
 #include <QSvgGenerator>
+#include <QTextBrowser>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
+#include "ui/manyruns.h"
 #include "ui/resultsmodel.h"
 #include "ui/runcharts.h"
 #include "ui/savedialog.h"
 #include "ui/savefile.h"
+#include "ui/theorypane.h"
 
 using namespace tussle::ui;
 
@@ -41,6 +44,15 @@ void setchart(QChartView& view, std::unique_ptr<QChart> chart) {
     delete previous;
 }
 
+QLabel* makelabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
 QString pngfilter() { return QStringLiteral("PNG image (*.png)"); }
 QString svgfilter() { return QStringLiteral("SVG drawing (*.svg)"); }
 
@@ -50,7 +62,7 @@ bool ispng(const QString& file) { return file.endsWith(QStringLiteral(".png"), Q
 }  // namespace
 
 frmchart::frmchart(const ResultsModel& results, QWidget* parent)
-    : QWidget(parent, Qt::Window), results_(results) {
+    : QWidget(parent, Qt::Window), results_(results), manyruns_(new ManyRuns(this)) {
     setObjectName(QStringLiteral("frmchart"));
     setWindowTitle(QStringLiteral("Tussle Game - Chart"));
     setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
@@ -65,40 +77,6 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     norun->setAlignment(Qt::AlignCenter);
     norun->setWordWrap(true);
 
-    auto* charts = new QWidget(this);
-    charts->setObjectName(QStringLiteral("frmcharts"));
-    charts->setAutoFillBackground(true);
-    QPalette ground = charts->palette();
-    ground.setColor(QPalette::Window, Qt::white);
-    ground.setColor(QPalette::WindowText, Qt::black);
-    charts->setPalette(ground);
-    auto* runtitle = new QLabel(charts);
-    runtitle->setObjectName(QStringLiteral("lblruntitle"));
-    runtitle->setAlignment(Qt::AlignCenter);
-    runtitle->setTextFormat(Qt::PlainText);
-    runtitle->setWordWrap(true);
-    QFont bold = runtitle->font();
-    bold.setBold(true);
-    bold.setPointSizeF(std::max(9.0, bold.pointSizeF()) + 1);
-    runtitle->setFont(bold);
-    auto* key = new QLabel(charts);
-    key->setObjectName(QStringLiteral("lblkey"));
-    key->setAlignment(Qt::AlignCenter);
-    key->setTextFormat(Qt::PlainText);
-    key->setWordWrap(true);
-    auto* grid = new QGridLayout;
-    grid->setObjectName(QStringLiteral("chartgrid"));
-    grid->addWidget(makeview("chtshares", charts), 0, 0);
-    grid->addWidget(makeview("chtsizes", charts), 1, 0);
-    grid->addWidget(makeview("chttrajectory", charts), 0, 1, 2, 1);
-    grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, 2);
-    grid->setColumnStretch(0, 3);
-    auto* chartlayout = new QVBoxLayout(charts);
-    chartlayout->addWidget(runtitle);
-    chartlayout->addWidget(key);
-    chartlayout->addLayout(grid, 1);
-
     auto* save = new QPushButton(QStringLiteral("Save As\u2026"), this);
     save->setObjectName(QStringLiteral("cmdsavechart"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
@@ -106,14 +84,16 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     auto* close = new QPushButton(QStringLiteral("Close"), this);
     close->setObjectName(QStringLiteral("cmdclosechart"));
     close->setToolTip(QStringLiteral("Close the chart (Esc)"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    auto* buttons = createruncontrols();
     buttons->addWidget(save);
     buttons->addWidget(close);
 
+    auto* body = new QHBoxLayout;
+    body->addWidget(createcharts(), 1);
+    body->addWidget(createtheory());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(norun, 1);
-    layout->addWidget(charts, 1);
+    layout->addLayout(body, 1);
     layout->addLayout(buttons);
 
     connect(save, &QPushButton::clicked, this, &frmchart::cmdsavechart_Click);
@@ -121,16 +101,88 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(&results_, &ResultsModel::shownrunchanged, this, [this] {
+        followrun();
         if (isVisible()) redraw();
     });
 
     // Room for the charts side by side in two populations, where the screen has it.
     const bool both =
         results.shownrun() && results.shownrun()->mode == tussle::PopulationMode::TwoPopulations;
-    const QSize wanted(both ? 1240 : 860, 820);
+    const QSize wanted(both ? 1560 : 1240, 860);
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect();
     resize(screen.isValid() ? wanted.boundedTo(screen.size() * 0.95) : wanted);
     redraw();
+}
+
+QWidget* frmchart::createcharts() {
+    auto* charts = new QWidget(this);
+    charts->setObjectName(QStringLiteral("frmcharts"));
+    charts->setAutoFillBackground(true);
+    QPalette ground = charts->palette();
+    ground.setColor(QPalette::Window, Qt::white);
+    ground.setColor(QPalette::WindowText, Qt::black);
+    charts->setPalette(ground);
+    QLabel* runtitle = makelabel("lblruntitle", charts);
+    QFont bold = runtitle->font();
+    bold.setBold(true);
+    bold.setPointSizeF(std::max(9.0, bold.pointSizeF()) + 1);
+    runtitle->setFont(bold);
+    QLabel* key = makelabel("lblkey", charts);
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("chartgrid"));
+    for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"}) makeview(name, charts);
+    auto* chartlayout = new QVBoxLayout(charts);
+    chartlayout->addWidget(runtitle);
+    chartlayout->addWidget(key);
+    chartlayout->addLayout(grid, 1);
+    return charts;
+}
+
+// The shares and sizes of the run on the left; on the right the many runs
+// and, with two populations, the Hawk shares against each other.
+void frmchart::placeviews(bool twopopulations, bool runs) {
+    auto* grid = findChild<QGridLayout*>(QStringLiteral("chartgrid"));
+    const auto place = [&](const char* name, bool shown, int row, int column, int rows) {
+        QWidget* view = control(name);
+        grid->removeWidget(view);
+        view->setVisible(shown);
+        if (shown) grid->addWidget(view, row, column, rows, 1);
+    };
+    place("chtshares", true, 0, 0, 1);
+    place("chtsizes", true, 1, 0, 1);
+    place("chtruns", runs, 0, 1, twopopulations ? 1 : 2);
+    place("chttrajectory", twopopulations, runs ? 1 : 0, 1, runs ? 1 : 2);
+    // The Hawk shares below the many runs keep room for their square and for
+    // their axes' titles on one line each.
+    const bool stacked = twopopulations && runs;
+    control("chttrajectory")->setMinimumHeight(stacked ? 330 : 260);
+    grid->setRowStretch(0, 3);
+    grid->setRowStretch(1, stacked ? 3 : 2);
+    grid->setColumnStretch(0, 3);
+    grid->setColumnStretch(1, twopopulations || runs ? 3 : 0);
+}
+
+QWidget* frmchart::createtheory() {
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("frmtheory"));
+    auto* heading = new QLabel(QStringLiteral("What to &expect"), pane);
+    heading->setObjectName(QStringLiteral("lbltheory"));
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    auto* text = new QTextBrowser(pane);
+    text->setObjectName(QStringLiteral("txttheory"));
+    text->setAccessibleName(QStringLiteral("What to expect"));
+    text->setOpenLinks(false);
+    text->setMinimumWidth(240);
+    heading->setBuddy(text);
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(heading);
+    layout->addWidget(text, 1);
+    pane->setMinimumWidth(240);
+    pane->setMaximumWidth(420);
+    return pane;
 }
 
 void frmchart::showEvent(QShowEvent* event) {
@@ -142,22 +194,24 @@ void frmchart::redraw() {
     const bool run = results_.shownrun().has_value();
     control("lblnorun")->setVisible(!run);
     control("frmcharts")->setVisible(run);
+    control("frmtheory")->setVisible(run);
     control("cmdsavechart")->setEnabled(run);
-    auto* trajectory = control<QChartView>("chttrajectory");
+    showrunning(repeating());
     if (!run) {
-        for (const char* name : {"chtshares", "chtsizes", "chttrajectory"})
+        for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"})
             setchart(*control<QChartView>(name), {});
         return;
     }
+    const tussle::SimulationSettings& settings = *results_.shownrun();
     RunCharts charts = runcharts(results_);
-    control<QLabel>("lblruntitle")->setText(runtitle(*results_.shownrun()));
-    control<QLabel>("lblkey")->setText(runkey(*results_.shownrun()));
+    control<QLabel>("lblruntitle")->setText(runtitle(settings));
+    control<QLabel>("lblkey")->setText(runkey(settings));
+    control<QTextBrowser>("txttheory")->setHtml(theoryhtml(settings, repeat_.get()));
     setchart(*control<QChartView>("chtshares"), std::move(charts.shares));
     setchart(*control<QChartView>("chtsizes"), std::move(charts.sizes));
-    const bool both = charts.trajectory != nullptr;
-    trajectory->setVisible(both);
-    findChild<QGridLayout*>(QStringLiteral("chartgrid"))->setColumnStretch(1, both ? 2 : 0);
-    setchart(*trajectory, std::move(charts.trajectory));
+    placeviews(charts.trajectory != nullptr, repeat_ != nullptr);
+    setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
+    setchart(*control<QChartView>("chtruns"), repeat_ ? repeatchart(*repeat_) : nullptr);
 }
 
 void frmchart::cmdsavechart_Click() {

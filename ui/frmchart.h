@@ -1,15 +1,23 @@
-// The chart of the run the main window's grid shows, in a window of its own.
-// It keeps nothing of the run: every drawing reads the grid afresh, when the
-// grid shows another run and when the window is shown.
+// The chart of the run the main window's grid shows, in a window of its own,
+// with what to expect of such a run beside it and, on demand, many runs of
+// the same settings. It keeps nothing of the run: every drawing reads the
+// grid afresh, when the grid shows another run and when the window is shown.
+// It keeps its many runs as long as the grid shows a run of their settings.
 #pragma once
 
 #include <QWidget>
 
+#include <memory>
+
+#include "experiment/repeat.h"
+
 class QChartView;
+class QHBoxLayout;
 
 namespace tussle::ui {
+class ManyRuns;
 class ResultsModel;
-}
+}  // namespace tussle::ui
 
 class frmchart : public QWidget {
     Q_OBJECT
@@ -26,13 +34,33 @@ public:
     // ".svg", as SVG; shows a message when that fails. True when saved.
     bool savechart(const QString& file);
 
+    // The many runs last made of the settings of the run shown; null when
+    // there are none.
+    const tussle::experiment::RepeatResult* repeated() const { return repeat_.get(); }
+    // Runs are going on.
+    bool repeating() const;
+
 public slots:
     void redraw();
     void cmdsavechart_Click();
+    void cmdrepeat_Click();
+    void cmdcancelruns_Click();
+    void cmdnewseed_Click();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    QWidget* createcharts();
+    QHBoxLayout* createruncontrols();
+    QWidget* createtheory();
+    // Drops many runs of other settings than the run shown.
+    void followrun();
+    void placeviews(bool twopopulations, bool runs);
+    void showrunning(bool running);
+    void repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result);
+
     const tussle::ui::ResultsModel& results_;
+    tussle::ui::ManyRuns* manyruns_;
+    std::shared_ptr<const tussle::experiment::RepeatResult> repeat_;
 };

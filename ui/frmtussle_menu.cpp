@@ -11,6 +11,7 @@
 #include "ui/frmchart.h"
 #include "ui/frmtussle.h"
 #include "ui/gridcopy.h"
+#include "ui/manyruns.h"
 #include "ui/resultsgrid.h"
 #include "ui/resultsmodel.h"
 #include "ui/savedialog.h"
@@ -123,8 +124,16 @@ void frmtussle::mnuchart_Click() {
     chart->activateWindow();
 }
 
+// After many runs of these settings in the chart window, the batch of those
+// runs; else a thousand runs, to set one run beside them.
 void frmtussle::mnucopycommand_Click() {
-    const auto words = tussle::experiment::commandwords(readsettings(), {"--runs", "1000", "--stats"});
+    const tussle::SimulationSettings settings = readsettings();
+    std::vector<std::string> more{"--runs", "1000", "--stats"};
+    const auto* chart = findChild<frmchart*>(QStringLiteral("frmchart"), Qt::FindDirectChildrenOnly);
+    if (const auto* repeat = chart ? chart->repeated() : nullptr;
+        repeat && samesettings(repeat->settings, settings))
+        more = {"--runs", std::to_string(repeat->runs), "--seed", std::to_string(repeat->seed), "--stats"};
+    const auto words = tussle::experiment::commandwords(settings, more);
     QGuiApplication::clipboard()->setText(QString::fromStdString(tussle::experiment::commandline(words)));
 }
 

@@ -12,11 +12,14 @@
 #include <cmath>
 #include <vector>
 
+#include "charts/chart.h"
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
 #include "experiment/chartdata.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
+#include "sim/restpoint.h"
 #include "ui/gridnumbers.h"
 #include "ui/resultsmodel.h"
 
@@ -37,9 +40,15 @@ const QColor populationcolour(0x34, 0x49, 0x5e);
 Qt::PenStyle runstyle(int population) { return population == 1 ? Qt::SolidLine : Qt::DashLine; }
 Qt::PenStyle expectedstyle(int population) { return population == 1 ? Qt::DotLine : Qt::DashDotDotLine; }
 
-QPen runpen(const QColor& colour, int population) { return QPen(colour, 2, runstyle(population)); }
+// Population 2 in a lighter shade as well as dashed, so that its lines stand
+// apart where the dashes run together.
+QColor shade(const QColor& colour, int population) { return population == 1 ? colour : colour.lighter(145); }
+
+QPen runpen(const QColor& colour, int population) {
+    return QPen(shade(colour, population), 2, runstyle(population));
+}
 QPen expectedpen(const QColor& colour, int population) {
-    return QPen(colour.darker(170), 1.5, expectedstyle(population));
+    return QPen(shade(colour, population).darker(170), 1.5, expectedstyle(population));
 }
 
 // The chart's texts at a size that reads at 96 dpi; they scale with the screen.
@@ -116,6 +125,18 @@ QString populationname(const QString& name, int population, bool both) {
 
 QString expectedname(const QString& name) { return name + QStringLiteral(" expected by this model"); }
 
+// The game's equilibrium where only Hawks and Doves are in play, and this
+// model's one attracting rest point in one population.
+charts::HawkLevels hawklevels(const SimulationSettings& settings) {
+    charts::HawkLevels levels;
+    levels.gameequilibrium = experiment::hawkdoveequilibrium(strategiesinplay(settings));
+    if (const auto point = hawkreference(settings, restpoints(settings))) {
+        levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
+        levels.restpointlabel = QString::fromStdString(restpointlabel(*point));
+    }
+    return levels;
+}
+
 std::vector<int> populations(const SimulationSettings& settings) {
     return settings.mode == PopulationMode::TwoPopulations ? std::vector<int>{1, 2} : std::vector<int>{1};
 }
@@ -151,9 +172,7 @@ std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSe
                                             expectedpen(strategycolour(s), population), expected));
         }
     }
-    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings)))
-        charts::addlevel(*chart, *x, *y, 100 * game->value(), charts::gameequilibriumlabel(*game),
-                         Qt::DashLine, true);
+    charts::addhawklevels(*chart, *x, *y, hawklevels(settings), 100);
     styletexts(*chart);
     return chart;
 }
@@ -285,10 +304,29 @@ QString runtitle(const SimulationSettings& settings) {
 QString runkey(const SimulationSettings& settings) {
     if (settings.mode == PopulationMode::TwoPopulations) {
         return QStringLiteral(
-            "Solid: population 1; dashed: population 2; dotted: this model's expected path "
+            "Solid: population 1; dashed and lighter: population 2; dotted: this model's expected path "
             "(dash-dot for population 2).");
     }
     return QStringLiteral("Solid: the run; dotted: this model's expected path.");
+}
+
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result) {
+    experiment::ChartReferences references =
+        experiment::chartreferences(result.settings, result.bands.strategies);
+    if (const auto point = hawkreference(result.settings, restpoints(result.settings)))
+        references.restpointlabel = restpointlabel(*point);
+    std::string title = "Share of each strategy over " + std::to_string(result.runs) +
+                        (result.runs == 1 ? " run" : " runs") + " from seed " + std::to_string(result.seed);
+    if (result.settings.mode == PopulationMode::TwoPopulations) title += ", both populations together";
+    auto chart = charts::drawbands(result.bands, title, references, 100);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
+    // The key above the charts says what the dotted lines are.
+    for (QAbstractSeries* series : chart->series()) {
+        if (series->name().endsWith(expectedname(QString()))) keepoutoflegend(*chart, series);
+    }
+    styletexts(*chart);
+    return chart;
 }
 
 RunCharts runcharts(const ResultsModel& model) {

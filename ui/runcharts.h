@@ -1,7 +1,8 @@
 // The charts of the run the grid shows: each strategy's share per turn, the
 // population sizes per turn and, with two populations, population 1's Hawk
 // share against population 2's; each with this model's expected path beside
-// the run, and the game's equilibrium where only Hawks and Doves are in play.
+// the run, the game's equilibrium where only Hawks and Doves are in play, and
+// this model's rest point where one population has a single attracting one.
 #pragma once
 
 #include <QChart>
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+#include "experiment/repeat.h"
 #include "sim/settings.h"
 
 namespace tussle::ui {
@@ -22,8 +24,13 @@ struct RunCharts {
 };
 
 // The model must show a run. Population 1 is drawn solid, population 2
-// dashed, the expected path dotted.
+// dashed in a lighter shade, the expected path dotted.
 RunCharts runcharts(const ResultsModel& model);
+
+// Each strategy's mean share per turn over the runs, its 5th to 95th
+// percentile band and this model's expected path, as tussle-batch --chart
+// draws them, in percent.
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result);
 
 // What the run's settings were, in two lines.
 QString runtitle(const SimulationSettings& settings);

@@ -133,7 +133,7 @@ TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
     EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
     EXPECT_EQ(withoutcomments(combined.out), withoutcomments(readall(file("whole.txt"))));
     // Without the first piece there is no batch seed to replay from.
-    EXPECT_NE(refused({files[1], files[2]}).find("needs the batch seed"), std::string::npos);
+    EXPECT_NE(refused({files[1], files[2]}).find("piece 1 is missing"), std::string::npos);
 }
 
 TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
@@ -170,11 +170,11 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
          {"cut.csv line " + std::to_string(second.size()), "cut short"}},
         {"truncated at a line's end, the batch's runs line says how many",
          {files[0], make("short.csv", joined({second.begin(), second.end() - 25}))},
-         {"piece-1.csv line 5", "a piece of the batch is missing"}},
+         {"piece 2 of 2 is incomplete", "runs 0 to 24 of point 5", "--part 2/2"}},
         {"a point cut short",
          {files[0], make("shorter.csv", joined({second.begin(), second.end() - 5}))},
-         {"shorter.csv line 51", "point 5 has runs 0 to 19", "a piece of the batch is missing"}},
-        {"the first piece missing", {files[1]}, {"piece-2.csv line 1", "no runs of point 0"}},
+         {"piece 2 of 2 is incomplete", "runs 20 to 24 of point 5"}},
+        {"the first piece missing", {files[1]}, {"piece 1 is missing"}},
         {"a line twice",
          {files[0], make("twice.csv", joined(second) + second[7])},
          {"twice.csv line " + std::to_string(second.size() + 1), "is there twice"}},
@@ -219,6 +219,56 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
     EXPECT_TRUE(QDir(folder.path())
                     .entryList({"refused.*", ".tussle-batch-*"}, QDir::Files | QDir::Hidden)
                     .isEmpty());
+}
+
+// A failed task leaves no piece. The refusal names every missing piece as
+// --part and sbatch --array take them, taking their number from the header
+// piece, and comes before the lines are read whole: a damaged line in a
+// piece that is there is not what it reports.
+TEST_F(StatsFrom, NamesEveryMissingPieceBeforeReadingTheRuns) {
+    const QStringList files = pieces(sweep, 7);
+    std::vector<std::string> last = linesof(readall(files[6]));
+    last.back().insert(last.back().size() - 1, ",9");  // a field too many
+    writeall(files[6], joined(last));
+    const auto given = [&](std::initializer_list<int> numbers) {
+        QStringList out;
+        for (const int k : numbers) out << files[k - 1];
+        return out;
+    };
+    struct Case {
+        const char* what;
+        QStringList files;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {"one", given({1, 2, 3, 5, 6, 7}), "piece 4 of 7 is missing; make it again with --part 4/7"},
+        {"several together, the header piece last", given({7, 2, 6, 1}),
+         "pieces 3-5 of 7 are missing; make them again with --part K/7"},
+        {"several apart", given({1, 3, 5, 7}), "pieces 2,4,6 of 7 are missing"},
+        {"the last", given({1, 2, 3, 4, 5, 6}), "piece 7 of 7 is missing"},
+        {"all there: the damaged line", given({1, 2, 3, 4, 5, 6, 7}), "piece-7.csv line "},
+    };
+    for (const Case& c : cases) {
+        const std::string err = refused(c.files);
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+    }
+}
+
+// A request that the batch cannot meet is refused before its runs are read,
+// so the damaged line of this batch is never reached.
+TEST_F(StatsFrom, RefusesAChartOverThreeSettingsBeforeReadingTheRuns) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
+    const QStringList three{"--death", "-50,-100", "--reproduction", "90,100", "--mutation", "0,0.5",
+                            "--runs",  "3",        "--seed",         "4",      "--turns",    "50"};
+    const QStringList files = pieces(three, 2);
+    std::vector<std::string> last = linesof(readall(files[1]));
+    last.back().insert(last.back().size() - 1, ",9");
+    writeall(files[1], joined(last));
+    const std::string err = refused(files);
+    EXPECT_NE(err.find("--chart: not allowed with 3 swept settings"), std::string::npos) << err;
+    const Outcome statsonly = run(QStringList{"--stats-from"} + files);
+    EXPECT_EQ(statsonly.exitcode, 2);
+    EXPECT_NE(statsonly.err.find("piece-2.csv line "), std::string::npos) << statsonly.err;
 }
 
 TEST_F(StatsFrom, StandsOnlyWithTheOutputsItCanMake) {
@@ -301,7 +351,12 @@ TEST_F(StatsFrom, RunsOfAnotherSeededStreamAreRefused) {
          {"piece-1.csv line 6", "stream 2 where ", "old-1.csv line 3 has stream 1"}},
     };
     for (const Case& c : cases) {
-        const std::string err = refused(c.files);
+        // Without --chart, which a batch of stream 1 refuses before its runs are read.
+        const Outcome o = run(QStringList{"--stats-from"} + c.files);
+        EXPECT_EQ(o.exitcode, 2) << c.what;
+        EXPECT_TRUE(o.out.empty()) << c.what;
+        EXPECT_TRUE(oneline(o.err)) << o.err;
+        const std::string& err = o.err;
         for (const std::string& m : c.mentions)
             EXPECT_NE(err.find(m), std::string::npos) << c.what << ": " << err;
     }

@@ -16,14 +16,6 @@ constexpr bool sanitized = true;
 constexpr bool sanitized = false;
 #endif
 
-// Kilobytes at the peak, from /usr/bin/time.
-long long peakkilobytes(const QString& args) {
-    const auto o = tussle::programrun::runscript("/usr/bin/time -f '%M' \"$PROGRAM\" " + args +
-                                                 " > /dev/null 2> peak.txt; tail -n 1 peak.txt");
-    EXPECT_EQ(o.exitcode, 0) << o.err;
-    return std::stoll(o.out.empty() ? "0" : o.out);
-}
-
 class PeakMemory : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,6 +25,16 @@ protected:
         ASSERT_TRUE(folder.isValid());
     }
     QString in(QString args) const { return "--seed 1 " + args.replace("%1", folder.path()); }
+
+    // Kilobytes at the peak, from /usr/bin/time.
+    long long peakkilobytes(const QString& args) const {
+        const QString peak = "'" + folder.filePath("peak.txt") + "'";
+        const auto o = tussle::programrun::runscript("/usr/bin/time -f '%M' \"$PROGRAM\" " + args +
+                                                     " > /dev/null 2> " + peak + "; tail -n 1 " + peak);
+        EXPECT_EQ(o.exitcode, 0) << o.err;
+        return std::stoll(o.out.empty() ? "0" : o.out);
+    }
+
     QTemporaryDir folder;
 };
 
@@ -56,6 +58,25 @@ TEST_F(PeakMemory, DoesNotGrowWithPoints) {
         EXPECT_LT(many, one + 32 * 1024)
             << output.toStdString() << ": " << one << " KB for one point, " << many << " KB for ten thousand";
     }
+}
+
+// Statistics of pieces read back hold each point's counts only until its runs
+// are read, and read the files in the batch's order whatever order they are
+// given in: 100,000 points with the header piece last once took 2 GB, against
+// 25 MB for the batch's own statistics.
+TEST_F(PeakMemory, ReadingPiecesBackHoldsNoMoreThanTheBatch) {
+    const QString sweep = in("--turns 50 --hawks1 0:99 --doves1 1:100 --reproduction 10:100:10 --threads 8");
+    QString files;
+    for (const int k : {2, 3, 4, 1}) {
+        const QString piece = folder.filePath(QString("piece-%1.csv").arg(k));
+        const auto o = tussle::programrun::runscript(
+            "\"$PROGRAM\" " + sweep + QString(" --part %1/4").arg(k) + " --output '" + piece + "'");
+        ASSERT_EQ(o.exitcode, 0) << o.err;
+        files += " '" + piece + "'";
+    }
+    const long long batch = peakkilobytes(sweep + " --stats");
+    const long long combined = peakkilobytes("--threads 8 --stats-from" + files);
+    EXPECT_LT(combined, 2 * batch) << combined << " KB read back, " << batch << " KB for the batch";
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ Drawn sweepchart(const std::vector<Axis>& axes, const std::vector<Strategy>& str
     Drawn d{[=](QPainter& painter) { paintsweepchart(painter, c); },
             QString::fromStdString(c.title).split('\n')};
     for (const Axis& a : axes) {
-        d.texts << QString::fromStdString(std::string(fieldinfo(a.field).title) + " (--" +
+        d.texts << QString::fromStdString(std::string(fieldinfo(a.field).help) + " (--" +
                                           fieldinfo(a.field).name + ")");
     }
     return d;

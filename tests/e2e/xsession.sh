@@ -42,14 +42,15 @@ xs_serverready() {
     grep -q '^[0-9][0-9]*$' "$xs_tmp/display"
 }
 
-# A screen at 96 dpi, where 15 twips make a pixel. -displayfd picks a free
+# A screen at 96 dpi, where 15 twips make a pixel, of 1280 x 1024 unless
+# XS_SCREEN gives another size (WIDTHxHEIGHTxDEPTH). -displayfd picks a free
 # display and writes its number once the server takes connections, so
 # sessions running side by side never share one.
 startxsession() {
     for xs_tool in Xvfb xdotool xwininfo import identify; do
         command -v "$xs_tool" >/dev/null || fail "$xs_tool is not installed (scripts/deps installs it)"
     done
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp \
         3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
     xs_server=$!
     within 300 xs_serverready || fail "Xvfb did not start within 30 s"

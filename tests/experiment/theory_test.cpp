@@ -105,6 +105,17 @@ TEST(Theory, TextOfTheDefaultSettings) {
         "# Hawk 3/5 (0.6), Dove 2/5 (0.4): attracting\n"
         "# Hawk alone, on an edge: not attracting\n"
         "# Dove alone, on an edge: not attracting\n"
+        "# Why they differ: the game weighs every point of payoff alike, while this model turns payoff into "
+        "members one birth at a time: a pool breeds a member when it reaches the reproduction threshold of "
+        "100, "
+        "then starts again at 0 and loses what lay above it; a Hawk pool that falls to the death threshold "
+        "of "
+        "-100 costs a member.\n"
+        "# At the game's equilibrium, Hawk 7/12 and Dove 5/12, where every strategy earns 25/4 a meeting, "
+        "each "
+        "member gained (births less deaths) costs a Hawk pool 100 points of payoff and a Dove pool 120.\n"
+        "# So there Hawks gain members faster, and the shares move away from the game's equilibrium, towards "
+        "this model's rest point of 3/5 Hawks.\n"
         "# This model's expected shares at turn 200: Hawk 0.5425, Dove 0.4575; expected members 133.2\n");
 }
 

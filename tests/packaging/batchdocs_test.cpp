@@ -6,48 +6,10 @@
 #include <vector>
 
 #include "batch/options.h"
-#include "packaging/allowedvalues.h"
 #include "packaging/batchdocs.h"
 
 namespace tussle::packaging {
 namespace {
-
-using Kind = AllowedValues::Kind;
-
-TEST(AllowedValues, ReadsTheFormsOfTheHelp) {
-    const struct {
-        const char* text;
-        Kind kind;
-        std::vector<std::string> values;
-    } cases[] = {
-        {"1 or 2", Kind::List, {"1", "2"}},
-        {"3, 5 or 8", Kind::List, {"3", "5", "8"}},
-        {"0 to 3", Kind::List, {"0", "1", "2", "3"}},
-        {"0 to 3; only 0 without --bully", Kind::List, {"0", "1", "2", "3"}},
-        {"50 to 200 in steps of 50", Kind::List, {"50", "100", "150", "200"}},
-        {"0 down to -30 in steps of 10", Kind::List, {"0", "-10", "-20", "-30"}},
-        {"0 to 0.2 in steps of 0.05", Kind::List, {"0", "0.05", "0.1", "0.15", "0.2"}},
-        {"-0.5 to 1 in steps of 0.5", Kind::List, {"-0.5", "0", "0.5", "1"}},
-        {"1 to 10000000", Kind::Open, {}},
-        {"0 to 18446744073709551615", Kind::Open, {}},
-        {"K/N with 1 <= K <= N <= 10", Kind::Open, {}},
-        {"0 to 10 in steps of 3", Kind::Unknown, {}},  // 10 is off the steps
-        {"5 to 1", Kind::Unknown, {}},
-        {"any text", Kind::Unknown, {}},
-        {"", Kind::Unknown, {}},
-    };
-    for (const auto& c : cases) {
-        const AllowedValues a = readallowed(c.text);
-        EXPECT_EQ(a.kind, c.kind) << c.text;
-        EXPECT_EQ(a.values, c.values) << c.text;
-    }
-    const AllowedValues files = readallowed("a new or writable file ending in .svg or .png, in a folder");
-    EXPECT_EQ(files.kind, Kind::Files);
-    EXPECT_EQ(files.extensions, (std::vector<std::string>{"svg", "png"}));
-    const AllowedValues anyfile = readallowed("a new or writable file, in a folder that exists");
-    EXPECT_EQ(anyfile.kind, Kind::Files);
-    EXPECT_TRUE(anyfile.extensions.empty());
-}
 
 bool accepted(const std::string& flag, const std::string& value) {
     return batch::parseoptions({"--bully", "--retaliator", flag, value}).options.has_value();
@@ -55,18 +17,18 @@ bool accepted(const std::string& flag, const std::string& value) {
 
 // The completion offers exactly what the program takes: every value offered
 // is accepted, and the whole numbers one step past either end are not.
-TEST(BatchDocs, EveryValueFlagIsUnderstoodAndItsValuesAreTheProgramsOwn) {
+TEST(BatchDocs, TheValuesOfferedAreThoseTheProgramTakes) {
     for (const batch::FlagDoc& f : batch::flagdocs()) {
-        if (!f.takesvalue) continue;
-        const AllowedValues a = readallowed(f.allowed);
-        EXPECT_NE(a.kind, Kind::Unknown) << f.name << ": the completion cannot read \"" << f.allowed << "\"";
-        if (a.kind != Kind::List) continue;
-        for (const std::string& v : a.values) EXPECT_TRUE(accepted(f.name, v)) << f.name << " " << v;
-        const auto whole = [](const std::string& v) { return v.find('.') == std::string::npos; };
-        if (a.values.size() < 2 || !whole(a.values[0]) || !whole(a.values[1]) || !whole(a.values.back()))
+        if (!f.takesvalue) {
+            EXPECT_TRUE(f.values.empty() && !f.file) << f.name;
             continue;
-        const long long first = std::stoll(a.values.front()), second = std::stoll(a.values[1]);
-        const long long last = std::stoll(a.values.back());
+        }
+        for (const std::string& v : f.values) EXPECT_TRUE(accepted(f.name, v)) << f.name << " " << v;
+        const auto whole = [](const std::string& v) { return v.find('.') == std::string::npos; };
+        if (f.values.size() < 2 || !whole(f.values[0]) || !whole(f.values[1]) || !whole(f.values.back()))
+            continue;
+        const long long first = std::stoll(f.values.front()), second = std::stoll(f.values[1]);
+        const long long last = std::stoll(f.values.back());
         EXPECT_FALSE(accepted(f.name, std::to_string(first - (second - first)))) << f.name;
         EXPECT_FALSE(accepted(f.name, std::to_string(last + (second - first)))) << f.name;
     }

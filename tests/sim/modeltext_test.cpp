@@ -24,6 +24,8 @@ TEST(ModelText, LabelNamesTheSettings) {
     ASSERT_TRUE(point);
     EXPECT_EQ(restpointlabel(s, *point),
               "this model's rest point under reproduction 100, death -100: 3/5 Hawks");
+    // Beside a chart's title that gives the settings, the label leaves them out.
+    EXPECT_EQ(restpointlabel(*point), "this model's rest point: 3/5 Hawks");
     s.reproductionthreshold = 120;
     s.mutationrate = 0.05;
     const auto mutated = hawkreference(s, restpoints(s));
@@ -31,6 +33,7 @@ TEST(ModelText, LabelNamesTheSettings) {
     EXPECT_EQ(restpointlabel(s, *mutated)
                   .rfind("this model's rest point under reproduction 120, death -100, mutation 0.05%: 0.", 0),
               0u);
+    EXPECT_EQ(restpointlabel(*mutated).rfind("this model's rest point: 0.", 0), 0u);
     // Two populations have no one Hawk share to draw.
     s = SimulationSettings{};
     s.mode = PopulationMode::TwoPopulations;

@@ -91,6 +91,7 @@ QList<QPointF> gridpoints(const frmtussle& window, int column) {
 
 const QString expected = QStringLiteral(" expected by this model");
 const QString game = QStringLiteral("game equilibrium: 7/12 Hawks");
+const QString rest = QStringLiteral("this model's rest point: 3/5 Hawks");
 
 }  // namespace
 
@@ -168,13 +169,16 @@ void ChartTest::seriesMatchTheMode_data() {
         return out;
     };
     QTest::newRow("one population, Hawks and Doves")
-        << QStringList{} << QStringList{} << with({"Hawk", "Dove"}) + QStringList{game}
+        << QStringList{} << QStringList{} << with({"Hawk", "Dove"}) + QStringList{game, rest}
         << QStringList{"Hawk", "Dove"} << with({"Pop. 1"}) << QStringList{};
     QTest::newRow("one population with Bullies")
-        << QStringList{"Chkbully"} << QStringList{"cbobullyset1", "10"} << with({"Hawk", "Dove", "Bully"})
+        << QStringList{"Chkbully"} << QStringList{"cbobullyset1", "10"}
+        << with({"Hawk", "Dove", "Bully"}) + QStringList{"this model's rest point: 1/2 Hawks"}
         << QStringList{"Hawk", "Dove", "Bully"} << with({"Pop. 1"}) << QStringList{};
     QTest::newRow("one population, mutants of every strategy")
-        << QStringList{} << QStringList{"cbomutate", "0.5"} << with({"Hawk", "Dove", "Bully", "Retaliator"})
+        << QStringList{} << QStringList{"cbomutate", "0.5"}
+        << with({"Hawk", "Dove", "Bully", "Retaliator"}) +
+               QStringList{"this model's rest point: 0.0009 Hawks"}
         << QStringList{"Hawk", "Dove", "Bully", "Retaliator"} << with({"Pop. 1"}) << QStringList{};
     QTest::newRow("two populations, Hawks and Doves")
         << QStringList{"Opt2pop"} << QStringList{}

@@ -4,7 +4,10 @@
 // charts are painted onto a device that keeps what each text covers.
 #include <QAction>
 #include <QChartView>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -19,6 +22,7 @@
 namespace {
 
 const QString game = QStringLiteral("game equilibrium: 7/12 Hawks");
+const QString rest = QStringLiteral("this model's rest point: 3/5 Hawks");
 
 frmchart* openchart(frmtussle& window) {
     window.findChild<QAction*>(QStringLiteral("mnuchart"))->trigger();
@@ -63,6 +67,7 @@ void ChartLayoutTest::drawsEveryTextWhole_data() {
     QTest::addColumn<QStringList>("clicks");
     QTest::addColumn<QStringList>("choices");
     QTest::addColumn<QSize>("size");  // the window's at first
+    QTest::addColumn<int>("runs");    // made with Repeat; 0 for none
     QTest::addColumn<QStringList>("texts");
     const QStringList sizes{"Population size per turn", "Turn", "Members", "Pop. 1"};
     const QStringList shares{"Share of each strategy per turn", "Share of the population (%)", "Hawk",
@@ -74,29 +79,45 @@ void ChartLayoutTest::drawsEveryTextWhole_data() {
                                  "Expected by this model",
                                  "turn 1"};
     QTest::newRow("one population, Hawks and Doves")
-        << QStringList{} << QStringList{} << QSize(860, 820)
-        << shares + sizes + QStringList{game, "Solid: the run; dotted: this model's expected path."};
+        << QStringList{} << QStringList{} << QSize(1240, 860) << 0
+        << shares + sizes + QStringList{game, rest, "Solid: the run; dotted: this model's expected path."};
     QTest::newRow("one population, mutants of every strategy")
-        << QStringList{} << QStringList{"cbomutate", "0.5"} << QSize(860, 820)
+        << QStringList{} << QStringList{"cbomutate", "0.5"} << QSize(1240, 860) << 0
         << shares + sizes + QStringList{"Bully", "Retaliator"};
     QTest::newRow("two populations, Hawks and Doves")
-        << QStringList{"Opt2pop"} << QStringList{} << QSize(1240, 820)
+        << QStringList{"Opt2pop"} << QStringList{} << QSize(1560, 860) << 0
         << shares + sizes + trajectory + QStringList{"Pop. 2", "turn 200", game};
     QTest::newRow("two populations, every strategy, many turns")
         << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"}
         << QStringList{"cbobullyset1",     "10", "cboretaliateset1", "10",  "cbobullyset2", "10",
                        "cboretaliateset2", "10", "cboturns",         "1000"}
-        << QSize(1240, 820)
+        << QSize(1560, 860) << 0
         << shares + sizes + trajectory +
                QStringList{"Bully", "Pop. 2", "turn 1000",
-                           "Solid: population 1; dashed: population 2; dotted: this model's expected path "
+                           "Solid: population 1; dashed and lighter: population 2; dotted: this model's "
+                           "expected path "
                            "(dash-dot for population 2)."};
+    // Many runs take the room beside the run's charts, from the largest seed.
+    const QString band = QStringLiteral("Share of the population (%): mean, 5th to 95th percentile");
+    QTest::newRow("one population, many runs")
+        << QStringList{} << QStringList{} << QSize(1240, 860) << 200
+        << shares + sizes +
+               QStringList{game, rest, band,
+                           "Share of each strategy over 200 runs from seed 18446744073709551615"};
+    QTest::newRow("two populations, every strategy, many runs")
+        << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"}
+        << QStringList{"cbobullyset1", "10", "cboretaliateset2", "10"} << QSize(1560, 860) << 200
+        << shares + sizes + trajectory +
+               QStringList{"Bully", "Retaliator", band,
+                           "Share of each strategy over 200 runs from seed 18446744073709551615, both "
+                           "populations together"};
 }
 
 void ChartLayoutTest::drawsEveryTextWhole() {
     QFETCH(QStringList, clicks);
     QFETCH(QStringList, choices);
     QFETCH(QSize, size);
+    QFETCH(int, runs);
     QFETCH(QStringList, texts);
     frmtussle window(std::make_unique<tussle::SeededRandom>(3));
     probe::show(window);
@@ -107,6 +128,12 @@ void ChartLayoutTest::drawsEveryTextWhole() {
     frmchart* chart = openchart(window);
     QVERIFY(chart);
     QCOMPARE(chart->size(), size);
+    if (runs > 0) {
+        chart->control<QSpinBox>("spnruns")->setValue(runs);
+        chart->control<QLineEdit>("txtseed")->setText(QStringLiteral("18446744073709551615"));
+        QTest::mouseClick(chart->control<QPushButton>("cmdrepeat"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(chart->repeated(), 240000);
+    }
     texts << tussle::ui::runtitle(window.readsettings()).split('\n');
     QWidget* charts = chart->control("frmcharts");
     // Each chart settles as its texts take their room; a user sees it settled.

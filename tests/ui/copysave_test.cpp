@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "batch/options.h"
+#include "experiment/settingfields.h"
 #include "fulldisk.h"
 #include "modal.h"
 #include "probe.h"
@@ -133,6 +134,7 @@ private slots:
     void savingOnAFullDiskKeepsTheOldFile();
     void copiedCommandRunsTheWindowsSettingsInTheBatch_data();
     void copiedCommandRunsTheWindowsSettingsInTheBatch();
+    void copiedCommandNamesEverySettingOfTheTable();
 };
 
 void CopySaveTest::copiedRangeIsTheEnginesTable_data() {
@@ -434,6 +436,26 @@ void CopySaveTest::copiedCommandRunsTheWindowsSettingsInTheBatch() {
     QVERIFY(shell.waitForFinished(120000));
     QCOMPARE(shell.exitCode(), 0);
     QVERIFY(shell.readAllStandardOutput().contains("value,n,mean,expected"));
+}
+
+// With both populations and every strategy on, a run reads every setting, and
+// the command gives each with the window's value.
+void CopySaveTest::copiedCommandNamesEverySettingOfTheTable() {
+    frmtussle window;
+    probe::show(window);
+    for (const char* c : {"Opt2pop", "Chkbully", "Chkretaliate"}) probe::click(window, c);
+    probe::choose(window, "cbomutate", QStringLiteral("0.35"));
+    QGuiApplication::clipboard()->clear();
+    key(window, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QStringList words = QGuiApplication::clipboard()->text().split(' ');
+    const tussle::SimulationSettings settings = window.readsettings();
+    for (const tussle::experiment::FieldInfo& f : tussle::experiment::fields()) {
+        const qsizetype at = words.indexOf(QStringLiteral("--") + QLatin1String(f.name));
+        QVERIFY2(at > 0, f.name);
+        if (f.kind == tussle::experiment::FieldKind::Switch) continue;
+        QVERIFY2(at + 1 < words.size(), f.name);
+        QCOMPARE(words[at + 1].toStdString(), fieldtext(f.field, fieldvalue(settings, f.field)));
+    }
 }
 
 QTEST_MAIN(CopySaveTest)

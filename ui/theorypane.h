@@ -1,0 +1,17 @@
+// The chart window's "What to expect": the words of tussle-batch --theory for
+// the settings of the run shown, and the numbers of its many runs when made.
+#pragma once
+
+#include <QString>
+
+#include "experiment/repeat.h"
+#include "sim/settings.h"
+
+namespace tussle::ui {
+
+// Rich text: the many runs' mean final shares in bold where `repeat` is not
+// null, then a paragraph for each part's lead line, its other lines listed
+// below it.
+QString theoryhtml(const SimulationSettings& settings, const experiment::RepeatResult* repeat);
+
+}  // namespace tussle::ui
