@@ -115,6 +115,15 @@ void ReadBack::takeheader() {
                                                                               : OriginLine::Kind::Runs;
         throw InputError(files_[headerfile_].name, origin_.at(kind).line, e.what());
     }
+    // The runs of a piece without leading lines are checked against the
+    // stream by making some again, which only a known stream allows.
+    if (batch_.stream != SeededRandom::streamversion && batch_.stream != SeededRandomStream1::streamversion) {
+        throw InputError(files_[headerfile_].name, origin_.at(OriginLine::Kind::Stream).line,
+                         "runs of seeded stream " + std::to_string(batch_.stream) +
+                             ", which this tussle-batch does not know (a later version's?): it makes " +
+                             streamtext(SeededRandom::streamversion) + " and reads " +
+                             streamtext(SeededRandomStream1::streamversion) + " too");
+    }
 }
 
 void ReadBack::checkorigin(const std::string& file, const OriginLine& o) const {
@@ -135,9 +144,8 @@ void ReadBack::checkorigin(const std::string& file, const OriginLine& o) const {
 // A file without leading lines names no stream: its first runs are made
 // again in the batch's stream, and a run of another stream ends otherwise.
 void ReadBack::checkstream(const std::string& file, const RunLine& r) const {
-    const bool same = batch_.stream == SeededRandom::streamversion          ? remade<SeededRandom>(r)
-                      : batch_.stream == SeededRandomStream1::streamversion ? remade<SeededRandomStream1>(r)
-                                                                            : true;
+    const bool same = batch_.stream == SeededRandom::streamversion ? remade<SeededRandom>(r)
+                                                                   : remade<SeededRandomStream1>(r);
     if (same) return;
     throw InputError(file, r.line,
                      "runs of another seeded stream: the run is not what " + streamtext(batch_.stream) +

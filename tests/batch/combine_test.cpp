@@ -378,6 +378,20 @@ TEST_F(StatsFrom, RunsOfAnotherSeededStreamAreRefused) {
     const Outcome whole = run(QStringList{"--stats-from"} + files);
     ASSERT_EQ(whole.exitcode, 0) << whole.err;
     EXPECT_NE(whole.out.find("\n# stream: 2\n"), std::string::npos) << whole.out;
+
+    // A stream this version does not make cannot be checked in the pieces
+    // without leading lines, so it is not taken on the first piece's word.
+    std::string later = readall(files[0]);
+    const std::size_t at = later.find("\n# stream: 2\n");
+    ASSERT_NE(at, std::string::npos);
+    later.replace(at, 12, "\n# stream: 3");
+    writeall(file("later-1.csv"), later);
+    const Outcome unknown = run(QStringList{"--stats-from", file("later-1.csv"), files[1], files[2]});
+    EXPECT_EQ(unknown.exitcode, 2);
+    EXPECT_TRUE(unknown.out.empty());
+    EXPECT_TRUE(oneline(unknown.err)) << unknown.err;
+    for (const char* m : {"later-1.csv line 6", "seeded stream 3", "does not know", "makes stream 2"})
+        EXPECT_NE(unknown.err.find(m), std::string::npos) << unknown.err;
 }
 
 }  // namespace
