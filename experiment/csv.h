@@ -31,6 +31,23 @@ std::string perturnheader();
 // `columns` is settingcolumns() of the run's point.
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
 
+// Forms the same lines, keeping the text of the fractions it has formed: a
+// batch's values are quotients of a few small counts, so most repeat, and the
+// shortest digits of a double cost more to find than a short run costs to play.
+class RunLineWriter {
+public:
+    void append(std::string& out, const RunRecord& record, std::string_view columns);
+
+private:
+    struct Known {
+        std::uint64_t key = 0;  // numerator and denominator
+        std::uint8_t size = 0;  // 0: nothing kept here
+        std::array<char, 23> text{};
+    };
+    static constexpr int knownbits = 9;
+    std::array<Known, std::size_t{1} << knownbits> known_{};
+};
+
 // The numbers of a line of statistics after its value and n, in the order of
 // their columns: mean, expected, sd, ci95low, ci95high, p5, p50, p95.
 std::array<std::optional<double>, 8> statsnumbers(const Statistics& s, const std::optional<double>& expected);
