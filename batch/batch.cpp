@@ -26,6 +26,7 @@
 #include "experiment/theory.h"
 #include "experiment/valuecounts.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
 #include "sim/random.h"
 #include "sim/resultstext.h"
 

@@ -16,6 +16,7 @@
 #include "experiment/statistics.h"
 #include "experiment/theory.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
 
 namespace tussle::batch {
 

@@ -109,7 +109,7 @@ Shares centre(const std::vector<int>& face) {
 
 }  // namespace
 
-std::optional<Quotient> smallfraction(double x, long long maxden, double tolerance) {
+std::optional<Fraction> smallfraction(double x, long long maxden, double tolerance) {
     // The continued fraction's convergents are the best approximations.
     long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
     double rest = x;
@@ -125,7 +125,7 @@ std::optional<Quotient> smallfraction(double x, long long maxden, double toleran
         p1 = p2;
         q1 = q2;
         if (std::abs(x - static_cast<double>(p1) / static_cast<double>(q1)) <= tolerance)
-            return Quotient{p1, q1};
+            return Fraction{p1, q1};
         const double fraction = rest - a;
         if (fraction <= 0) break;
         rest = 1 / fraction;
