@@ -13,7 +13,6 @@
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
 #include "charts/drawing.h"
-#include "experiment/theory.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
 #include "sim/restpoint.h"

@@ -13,6 +13,7 @@
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
 #include "experiment/theory.h"
+#include "sim/inplay.h"
 #include "sim/modeltext.h"
 #include "sim/resultstext.h"
 #include "sim/run.h"

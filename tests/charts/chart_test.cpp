@@ -12,8 +12,9 @@
 #include "charts/chart.h"
 #include "collect.h"
 #include "experiment/runner.h"
-#include "experiment/theory.h"
 #include "sim/expectedpath.h"
+#include "sim/inplay.h"
+#include "sim/modeltext.h"
 
 namespace tussle::charts {
 
@@ -159,7 +160,7 @@ TEST(Chart, TitleNamesTheSettings) {
 
 TEST(Chart, HawkLineOnlyForOnePopulationOfHawksAndDoves) {
     SimulationSettings s;
-    EXPECT_EQ(hawkdoveline(s), Rational(7, 12));
+    EXPECT_EQ(hawkdoveline(s), Fraction(7, 12));
     s.mode = PopulationMode::TwoPopulations;
     EXPECT_FALSE(hawkdoveline(s));
     s = SimulationSettings{};
