@@ -27,7 +27,7 @@ std::string settingcolumns(long long point, const SimulationSettings& settings) 
 std::string runheader() {
     std::string out = "run,seed";
     for (const char* name : valuenames) out += std::string(",") + name;
-    return out + "," + settingheader();
+    return out + "," + settingheader() + extinctionheader();
 }
 
 std::string statsheader() { return std::string(statscolumns) + "," + settingheader(); }
@@ -69,6 +69,7 @@ void appendrunline(std::string& out, const RunRecord& record, std::string_view c
         }
     }
     out += columns;
+    appendextinction(out, record.extinct);
     out += '\n';
 }
 
