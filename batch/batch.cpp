@@ -28,6 +28,7 @@
 #include "experiment/theory.h"
 #include "experiment/valuecounts.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
 #include "sim/random.h"
 #include "sim/resultstext.h"
 
@@ -305,11 +306,12 @@ void putheaders(const BatchOptions& options, std::uint64_t seed, const BatchPlan
     const std::string origin = provenance(options, seed);
     if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
     if (options.output == OutputKind::Long && first) main.put(origin + longheader() + "\n");
+    const std::string note = expectednote(options.sweep.twopopulations());
     if (options.output == OutputKind::Stats) {
-        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + statsheader() +
-                 "\n");
+        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + note +
+                 statsheader() + "\n");
     }
-    if (options.output == OutputKind::PerTurn) main.put(origin + perturnheader() + "\n");
+    if (options.output == OutputKind::PerTurn) main.put(origin + note + perturnheader() + "\n");
 }
 
 // The whole output of a batch of runs.

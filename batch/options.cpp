@@ -66,13 +66,16 @@ std::vector<FlagDoc> flagtable() {
                      "percent, the time taken and the time left, and one when the runs are done: for logs, "
                      "such as Slurm's or nohup's, where no bar shows"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
-    flags.push_back({"--stats", false, "", "", "Print statistics over the runs of each point"});
+    flags.push_back({"--stats", false, "", "",
+                     "Print statistics over the runs of each point, each mean beside this model's "
+                     "expected value, a deterministic approximation of it"});
     flags.push_back({"--long", false, "", "",
                      "Print each run's count of each strategy at each turn from 0, one line per run, turn "
                      "and population, as whole numbers: point, run, seed, turn, population, hawks, doves, "
                      "bullies, retaliators"});
     flags.push_back({"--per-turn", false, "", "",
-                     "Print the mean, deviation and percentiles of each share at each turn"});
+                     "Print the mean, deviation and percentiles of each share at each turn, beside this "
+                     "model's expected share, a deterministic approximation of the mean"});
     flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});
     flags.push_back({"--replay", true, "0 to 18446744073709551615", "",
                      "Print the table of the run with this seed, as the seed column gives it, under the "
@@ -531,11 +534,7 @@ void readfiles(const Reading& r, BatchOptions& o) {
 // A setting of population 2 is read only by the points with two populations:
 // with none of them it would be silently ignored.
 void checkpopulation2(const Reading& r, const Sweep& sweep) {
-    bool two = fieldvalue(sweep.base, Field::Mode) == 2;
-    for (const Axis& a : sweep.axes) {
-        if (a.field == Field::Mode) two = std::find(a.values.begin(), a.values.end(), 2) != a.values.end();
-    }
-    if (two) return;
+    if (sweep.twopopulations()) return;
     for (const FieldInfo& f : fields()) {
         const std::string flag = "--" + std::string(f.name);
         if (f.population != 2 || !r.given(flag)) continue;
