@@ -24,6 +24,7 @@
 #include "ui/savedialog.h"
 #include "ui/savefile.h"
 #include "ui/theorypane.h"
+#include "ui/theorywork.h"
 
 using namespace tussle::ui;
 
@@ -62,7 +63,10 @@ bool ispng(const QString& file) { return file.endsWith(QStringLiteral(".png"), Q
 }  // namespace
 
 frmchart::frmchart(const ResultsModel& results, QWidget* parent)
-    : QWidget(parent, Qt::Window), results_(results), manyruns_(new ManyRuns(this)) {
+    : QWidget(parent, Qt::Window),
+      results_(results),
+      manyruns_(new ManyRuns(this)),
+      theory_(new TheoryWork(this)) {
     setObjectName(QStringLiteral("frmchart"));
     setWindowTitle(QStringLiteral("Tussle Game - Chart"));
     setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
@@ -100,6 +104,9 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(theory_, &TheoryWork::ready, this, [this] {
+        if (isVisible()) showtheory();
+    });
     connect(&results_, &ResultsModel::shownrunchanged, this, [this] {
         followrun();
         if (isVisible()) redraw();
@@ -108,7 +115,7 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     // Room for the charts side by side in two populations, where the screen has it.
     const bool both =
         results.shownrun() && results.shownrun()->mode == tussle::PopulationMode::TwoPopulations;
-    const QSize wanted(both ? 1560 : 1240, 860);
+    const QSize wanted(both ? 1560 : 1240, 900);
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect();
     resize(screen.isValid() ? wanted.boundedTo(screen.size() * 0.95) : wanted);
     redraw();
@@ -131,6 +138,14 @@ QWidget* frmchart::createcharts() {
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("chartgrid"));
     for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"}) makeview(name, charts);
+    QLabel* noruns = makelabel("lblnoruns", charts);
+    noruns->setText(QStringLiteral(
+        "Many runs: choose how many below and press Repeat, and each strategy's mean share per turn over the "
+        "runs, with its 5th to 95th percentile band, is drawn here."));
+    noruns->setMargin(24);
+    // The views beside it size its cell; a wrapped text's height for its width
+    // would make the layout's least height wrong.
+    noruns->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* chartlayout = new QVBoxLayout(charts);
     chartlayout->addWidget(runtitle);
     chartlayout->addWidget(key);
@@ -138,28 +153,38 @@ QWidget* frmchart::createcharts() {
     return charts;
 }
 
-// The shares and sizes of the run on the left; on the right the many runs
-// and, with two populations, the Hawk shares against each other.
-void frmchart::placeviews(bool twopopulations, bool runs) {
+// The shares and sizes of the run on the left; on the right the many runs,
+// or what Repeat would show there, and with two populations the Hawk shares
+// against each other. The places hold from run to run, so that many runs
+// made take their place without moving the others.
+void frmchart::placeviews(bool twopopulations) {
     auto* grid = findChild<QGridLayout*>(QStringLiteral("chartgrid"));
-    const auto place = [&](const char* name, bool shown, int row, int column, int rows) {
+    const auto place = [&](const char* name, int row, int column, int rows) {
         QWidget* view = control(name);
         grid->removeWidget(view);
-        view->setVisible(shown);
-        if (shown) grid->addWidget(view, row, column, rows, 1);
+        grid->addWidget(view, row, column, rows, 1);
     };
-    place("chtshares", true, 0, 0, 1);
-    place("chtsizes", true, 1, 0, 1);
-    place("chtruns", runs, 0, 1, twopopulations ? 1 : 2);
-    place("chttrajectory", twopopulations, runs ? 1 : 0, 1, runs ? 1 : 2);
+    place("chtshares", 0, 0, 1);
+    place("chtsizes", 1, 0, 1);
+    place("chtruns", 0, 1, twopopulations ? 1 : 2);
+    place("lblnoruns", 0, 1, twopopulations ? 1 : 2);
+    place("chttrajectory", 1, 1, 1);
+    control("chttrajectory")->setVisible(twopopulations);
     // The Hawk shares below the many runs keep room for their square and for
     // their axes' titles on one line each.
-    const bool stacked = twopopulations && runs;
-    control("chttrajectory")->setMinimumHeight(stacked ? 330 : 260);
+    control("chttrajectory")->setMinimumHeight(twopopulations ? 360 : 260);
     grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, stacked ? 3 : 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, twopopulations || runs ? 3 : 0);
+    grid->setRowStretch(1, twopopulations ? 3 : 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+// The many runs of the settings shown, or what Repeat would show in their place.
+void frmchart::showruns() {
+    control("chtruns")->setVisible(repeat_ != nullptr);
+    control("lblnoruns")->setVisible(repeat_ == nullptr);
+    setchart(*control<QChartView>("chtruns"), repeat_ ? repeatchart(*repeat_) : nullptr);
+    showtheory();
 }
 
 QWidget* frmchart::createtheory() {
@@ -185,6 +210,18 @@ QWidget* frmchart::createtheory() {
     return pane;
 }
 
+void frmchart::showtheory() {
+    if (!results_.shownrun()) return;
+    const auto parts = theory_->ask(*results_.shownrun());
+    const QString html = parts ? theoryhtml(*parts, repeat_.get())
+                               : QStringLiteral("<p>Working out what to expect of these settings\u2026</p>");
+    auto* text = control<QTextBrowser>("txttheory");
+    // The same text again keeps the reader's place.
+    if (text->property("shownhtml").toString() == html) return;
+    text->setProperty("shownhtml", html);
+    text->setHtml(html);
+}
+
 void frmchart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!event->spontaneous()) redraw();
@@ -206,12 +243,15 @@ void frmchart::redraw() {
     RunCharts charts = runcharts(results_);
     control<QLabel>("lblruntitle")->setText(runtitle(settings));
     control<QLabel>("lblkey")->setText(runkey(settings));
-    control<QTextBrowser>("txttheory")->setHtml(theoryhtml(settings, repeat_.get()));
     setchart(*control<QChartView>("chtshares"), std::move(charts.shares));
     setchart(*control<QChartView>("chtsizes"), std::move(charts.sizes));
-    placeviews(charts.trajectory != nullptr, repeat_ != nullptr);
+    placeviews(charts.trajectory != nullptr);
     setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
-    setchart(*control<QChartView>("chtruns"), repeat_ ? repeatchart(*repeat_) : nullptr);
+    showruns();
+    // The titles wrap the most at the least width: room for them there too.
+    QWidget* area = control("frmcharts");
+    area->layout()->invalidate();
+    area->setMinimumHeight(area->layout()->minimumHeightForWidth(area->layout()->minimumSize().width()));
 }
 
 void frmchart::cmdsavechart_Click() {

@@ -17,6 +17,7 @@ class QHBoxLayout;
 namespace tussle::ui {
 class ManyRuns;
 class ResultsModel;
+class TheoryWork;
 }  // namespace tussle::ui
 
 class frmchart : public QWidget {
@@ -56,11 +57,15 @@ private:
     QWidget* createtheory();
     // Drops many runs of other settings than the run shown.
     void followrun();
-    void placeviews(bool twopopulations, bool runs);
+    void placeviews(bool twopopulations);
+    void showruns();
+    // What to expect of the run shown, once it is worked out.
+    void showtheory();
     void showrunning(bool running);
     void repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result);
 
     const tussle::ui::ResultsModel& results_;
     tussle::ui::ManyRuns* manyruns_;
+    tussle::ui::TheoryWork* theory_;
     std::shared_ptr<const tussle::experiment::RepeatResult> repeat_;
 };

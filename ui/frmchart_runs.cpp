@@ -145,5 +145,5 @@ void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult
     const auto& run = results_.shownrun();
     if (!run || !samesettings(result->settings, *run)) return;
     repeat_ = std::move(result);
-    redraw();
+    if (isVisible()) showruns();
 }

@@ -1,12 +1,28 @@
 #include "ui/manyruns.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 #include "experiment/command.h"
 #include "experiment/pool.h"
 
 namespace tussle::ui {
+
+namespace {
+
+// The runs give way to the window: the calling thread, and the pool's threads
+// it starts, which take its priority, run ten steps nicer. On Linux the nice
+// value is each thread's own.
+void giveway() {
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) setpriority(PRIO_PROCESS, 0, std::min(19, now + 10));
+}
+
+}  // namespace
 
 bool samesettings(const SimulationSettings& a, const SimulationSettings& b) {
     return experiment::commandwords(a) == experiment::commandwords(b);
@@ -35,6 +51,7 @@ void ManyRuns::start(const SimulationSettings& settings, long long runs, std::ui
         std::shared_ptr<const experiment::RepeatResult> result;
         QString reason;
         bool halted = false;
+        giveway();
         try {
             // The pool's threads end before the window hears of the result.
             experiment::WorkerPool pool(threads());

@@ -130,6 +130,7 @@ QString expectedname(const QString& name) { return name + QStringLiteral(" expec
 charts::HawkLevels hawklevels(const SimulationSettings& settings) {
     charts::HawkLevels levels;
     levels.gameequilibrium = experiment::hawkdoveequilibrium(strategiesinplay(settings));
+    if (settings.mode == PopulationMode::TwoPopulations) return levels;  // no one Hawk share
     if (const auto point = hawkreference(settings, restpoints(settings))) {
         levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         levels.restpointlabel = QString::fromStdString(restpointlabel(*point));
@@ -313,12 +314,11 @@ QString runkey(const SimulationSettings& settings) {
 std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result) {
     experiment::ChartReferences references =
         experiment::chartreferences(result.settings, result.bands.strategies);
-    if (const auto point = hawkreference(result.settings, restpoints(result.settings)))
-        references.restpointlabel = restpointlabel(*point);
+    references.restpointlabel = hawklevels(result.settings).restpointlabel.toStdString();
     std::string title = "Share of each strategy over " + std::to_string(result.runs) +
                         (result.runs == 1 ? " run" : " runs") + " from seed " + std::to_string(result.seed);
     if (result.settings.mode == PopulationMode::TwoPopulations) title += ", both populations together";
-    auto chart = charts::drawbands(result.bands, title, references, 100);
+    auto chart = charts::drawbands(result.bands, title, references, {100, 750});
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // The key above the charts says what the dotted lines are.
