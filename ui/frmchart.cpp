@@ -183,7 +183,12 @@ void frmchart::placeviews(bool twopopulations) {
 void frmchart::showruns() {
     control("chtruns")->setVisible(repeat_ != nullptr);
     control("lblnoruns")->setVisible(repeat_ == nullptr);
-    setchart(*control<QChartView>("chtruns"), repeat_ ? repeatchart(*repeat_) : nullptr);
+    auto* view = control<QChartView>("chtruns");
+    setchart(*view, repeat_ ? repeatchart(*repeat_) : nullptr);
+    // What a screen reader says of the chart: the numbers the pane leads with.
+    view->setAccessibleName(QStringLiteral("Many runs"));
+    view->setAccessibleDescription(
+        repeat_ ? QString::fromStdString(tussle::experiment::repeattext(*repeat_)) : QString());
     showtheory();
 }
 
