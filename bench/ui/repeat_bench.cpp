@@ -120,6 +120,32 @@ void BM_repeat_latency(benchmark::State& state) {
 }
 BENCHMARK(BM_repeat_latency)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
+// The same probe with nothing going on, for how late the machine itself makes it.
+void BM_idle_latency(benchmark::State& state) {
+    constexpr int interval = 5;
+    for (auto _ : state) {
+        std::vector<double> lateness;
+        QElapsedTimer clock;
+        QTimer probe;
+        probe.setTimerType(Qt::PreciseTimer);
+        probe.setInterval(interval);
+        qint64 last = 0;
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            lateness.push_back(std::max(0.0, static_cast<double>(now - last) / 1e6 - interval));
+            last = now;
+            if (now > 2'000'000'000) probe.stop();
+        });
+        clock.start();
+        probe.start();
+        while (probe.isActive()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["late_max_ms"] = quantile(lateness, 1.0);
+        state.counters["late_p99_ms"] = quantile(lateness, 0.99);
+    }
+}
+BENCHMARK(BM_idle_latency)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
