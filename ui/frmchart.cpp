@@ -187,8 +187,8 @@ void frmchart::showruns() {
     setchart(*view, repeat_ ? repeatchart(*repeat_) : nullptr);
     // What a screen reader says of the chart: the numbers the pane leads with.
     view->setAccessibleName(QStringLiteral("Many runs"));
-    view->setAccessibleDescription(
-        repeat_ ? QString::fromStdString(tussle::experiment::repeattext(*repeat_)) : QString());
+    view->setAccessibleDescription(repeat_ ? QString::fromStdString(tussle::experiment::repeattext(*repeat_))
+                                           : QString());
     showtheory();
 }
 
