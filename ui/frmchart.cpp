@@ -184,12 +184,11 @@ void frmchart::showruns() {
     control("chtruns")->setVisible(repeat_ != nullptr);
     control("lblnoruns")->setVisible(repeat_ == nullptr);
     auto* view = control<QChartView>("chtruns");
-    setchart(*view, repeat_ ? repeatchart(*repeat_) : nullptr);
+    setchart(*view, repeat_ ? repeatchart(*repeat_, *repeatreferences_) : nullptr);
     // What a screen reader says of the chart: the numbers the pane leads with.
     view->setAccessibleName(QStringLiteral("Many runs"));
     view->setAccessibleDescription(repeat_ ? QString::fromStdString(tussle::experiment::repeattext(*repeat_))
                                            : QString());
-    showtheory();
 }
 
 QWidget* frmchart::createtheory() {
@@ -253,6 +252,7 @@ void frmchart::redraw() {
     placeviews(charts.trajectory != nullptr);
     setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
     showruns();
+    showtheory();
     // The titles wrap the most at the least width: room for them there too.
     QWidget* area = control("frmcharts");
     area->layout()->invalidate();

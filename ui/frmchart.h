@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "experiment/chartdata.h"
 #include "experiment/repeat.h"
 
 class QChartView;
@@ -62,10 +63,12 @@ private:
     // What to expect of the run shown, once it is worked out.
     void showtheory();
     void showrunning(bool running);
-    void repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result);
+    void repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result,
+                    std::shared_ptr<const tussle::experiment::ChartReferences> references);
 
     const tussle::ui::ResultsModel& results_;
     tussle::ui::ManyRuns* manyruns_;
     tussle::ui::TheoryWork* theory_;
     std::shared_ptr<const tussle::experiment::RepeatResult> repeat_;
+    std::shared_ptr<const tussle::experiment::ChartReferences> repeatreferences_;
 };

@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "ui/frmchart.h"
 #include "ui/manyruns.h"
@@ -140,10 +141,18 @@ void frmchart::followrun() {
     if (repeating() && !samesettings(manyruns_->settings(), *run)) manyruns_->cancel();
 }
 
-void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result) {
+void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result,
+                          std::shared_ptr<const tussle::experiment::ChartReferences> references) {
     showrunning(false);
     const auto& run = results_.shownrun();
     if (!run || !samesettings(result->settings, *run)) return;
     repeat_ = std::move(result);
-    if (isVisible()) showruns();
+    repeatreferences_ = std::move(references);
+    if (!isVisible()) return;
+    showruns();
+    // The pane's text in an event of its own, so that the window is not held
+    // for both at once.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) showtheory();
+    });
 }

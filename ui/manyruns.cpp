@@ -8,6 +8,7 @@
 
 #include "experiment/command.h"
 #include "experiment/pool.h"
+#include "ui/runcharts.h"
 
 namespace tussle::ui {
 
@@ -49,6 +50,7 @@ void ManyRuns::start(const SimulationSettings& settings, long long runs, std::ui
     poll_.start();
     worker_ = std::thread([this, settings, runs, seed] {
         std::shared_ptr<const experiment::RepeatResult> result;
+        std::shared_ptr<const experiment::ChartReferences> references;
         QString reason;
         bool halted = false;
         giveway();
@@ -57,6 +59,7 @@ void ManyRuns::start(const SimulationSettings& settings, long long runs, std::ui
             experiment::WorkerPool pool(threads());
             result = std::make_shared<const experiment::RepeatResult>(experiment::repeatruns(
                 settings, runs, seed, pool, [this](long long done) { done_ = done; }, stop_));
+            references = std::make_shared<const experiment::ChartReferences>(repeatreferences(*result));
         } catch (const experiment::RepeatStopped&) {
             halted = true;
         } catch (const std::exception& e) {
@@ -66,11 +69,11 @@ void ManyRuns::start(const SimulationSettings& settings, long long runs, std::ui
         // which joins this thread before it goes.
         QMetaObject::invokeMethod(
             this,
-            [this, result, reason, halted] {
+            [this, result, references, reason, halted] {
                 ended();
                 if (result) {
                     emit progressed(result->runs, result->runs);
-                    emit finished(result);
+                    emit finished(result, references);
                 } else if (halted) {
                     emit stopped();
                 } else {

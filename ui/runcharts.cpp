@@ -311,14 +311,19 @@ QString runkey(const SimulationSettings& settings) {
     return QStringLiteral("Solid: the run; dotted: this model's expected path.");
 }
 
-std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result) {
+experiment::ChartReferences repeatreferences(const experiment::RepeatResult& result) {
     experiment::ChartReferences references =
         experiment::chartreferences(result.settings, result.bands.strategies);
     references.restpointlabel = hawklevels(result.settings).restpointlabel.toStdString();
+    return references;
+}
+
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
+                                    const experiment::ChartReferences& references) {
     std::string title = "Share of each strategy over " + std::to_string(result.runs) +
                         (result.runs == 1 ? " run" : " runs") + " from seed " + std::to_string(result.seed);
     if (result.settings.mode == PopulationMode::TwoPopulations) title += ", both populations together";
-    auto chart = charts::drawbands(result.bands, title, references, {100, 750});
+    auto chart = charts::drawbands(result.bands, title, references, {100, 400});
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // The key above the charts says what the dotted lines are.

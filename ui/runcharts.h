@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "experiment/chartdata.h"
 #include "experiment/repeat.h"
 #include "sim/settings.h"
 
@@ -27,10 +28,15 @@ struct RunCharts {
 // dashed in a lighter shade, the expected path dotted.
 RunCharts runcharts(const ResultsModel& model);
 
+// What the chart of many runs draws beside their bands: this model's
+// expected path and rest point. Long to work out for long runs; needs no
+// QApplication, so it can be done on the runs' own thread.
+experiment::ChartReferences repeatreferences(const experiment::RepeatResult& result);
 // Each strategy's mean share per turn over the runs, its 5th to 95th
 // percentile band and this model's expected path, as tussle-batch --chart
 // draws them, in percent.
-std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result);
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
+                                    const experiment::ChartReferences& references);
 
 // What the run's settings were, in two lines.
 QString runtitle(const SimulationSettings& settings);
