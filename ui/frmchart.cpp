@@ -137,7 +137,8 @@ QWidget* frmchart::createcharts() {
     QLabel* key = makelabel("lblkey", charts);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("chartgrid"));
-    for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"}) makeview(name, charts);
+    for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns", "chtsimplex"})
+        makeview(name, charts);
     QLabel* noruns = makelabel("lblnoruns", charts);
     noruns->setText(QStringLiteral(
         "Many runs: choose how many below and press Repeat, and each strategy's mean share per turn over the "
@@ -155,9 +156,11 @@ QWidget* frmchart::createcharts() {
 
 // The shares and sizes of the run on the left; on the right the many runs,
 // or what Repeat would show there, and with two populations the Hawk shares
-// against each other. The places hold from run to run, so that many runs
-// made take their place without moving the others.
-void frmchart::placeviews(bool twopopulations) {
+// against each other. The simplex, where three strategies are in play, goes
+// below the many runs in one population and in a column of its own in two.
+// The places hold from run to run, so that many runs made take their place
+// without moving the others.
+void frmchart::placeviews(bool twopopulations, bool simplex) {
     auto* grid = findChild<QGridLayout*>(QStringLiteral("chartgrid"));
     const auto place = [&](const char* name, int row, int column, int rows) {
         QWidget* view = control(name);
@@ -166,9 +169,17 @@ void frmchart::placeviews(bool twopopulations) {
     };
     place("chtshares", 0, 0, 1);
     place("chtsizes", 1, 0, 1);
-    place("chtruns", 0, 1, twopopulations ? 1 : 2);
-    place("lblnoruns", 0, 1, twopopulations ? 1 : 2);
+    const int runrows = twopopulations || simplex ? 1 : 2;
+    place("chtruns", 0, 1, runrows);
+    place("lblnoruns", 0, 1, runrows);
     place("chttrajectory", 1, 1, 1);
+    if (twopopulations) {
+        place("chtsimplex", 0, 2, 2);
+    } else {
+        place("chtsimplex", 1, 1, 1);
+    }
+    control("chtsimplex")->setVisible(simplex);
+    grid->setColumnStretch(2, twopopulations && simplex ? 1 : 0);
     control("chttrajectory")->setVisible(twopopulations);
     // The Hawk shares below the many runs keep room for their square and for
     // their axes' titles on one line each.
@@ -239,7 +250,7 @@ void frmchart::redraw() {
     control("cmdsavechart")->setEnabled(run);
     showrunning(repeating());
     if (!run) {
-        for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"})
+        for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns", "chtsimplex"})
             setchart(*control<QChartView>(name), {});
         return;
     }
@@ -249,8 +260,10 @@ void frmchart::redraw() {
     control<QLabel>("lblkey")->setText(runkey(settings));
     setchart(*control<QChartView>("chtshares"), std::move(charts.shares));
     setchart(*control<QChartView>("chtsizes"), std::move(charts.sizes));
-    placeviews(charts.trajectory != nullptr);
+    auto simplex = simplexchart(results_, repeat_.get());
+    placeviews(charts.trajectory != nullptr, simplex != nullptr);
     setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
+    setchart(*control<QChartView>("chtsimplex"), std::move(simplex));
     showruns();
     showtheory();
     // The titles wrap the most at the least width: room for them there too.

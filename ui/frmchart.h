@@ -58,7 +58,7 @@ private:
     QWidget* createtheory();
     // Drops many runs of other settings than the run shown.
     void followrun();
-    void placeviews(bool twopopulations);
+    void placeviews(bool twopopulations, bool simplex);
     void showruns();
     // What to expect of the run shown, once it is worked out.
     void showtheory();

@@ -15,6 +15,7 @@
 #include "ui/frmchart.h"
 #include "ui/manyruns.h"
 #include "ui/resultsmodel.h"
+#include "ui/runcharts.h"
 
 using namespace tussle::ui;
 
@@ -150,6 +151,13 @@ void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult
     repeatreferences_ = std::move(references);
     if (!isVisible()) return;
     showruns();
+    // The simplex draws their mean path too.
+    if (auto simplex = simplexchart(results_, repeat_.get())) {
+        auto* view = control<QChartView>("chtsimplex");
+        QChart* previous = view->chart();
+        view->setChart(simplex.release());
+        delete previous;
+    }
     // The pane's text in an event of its own, so that the window is not held
     // for both at once.
     QTimer::singleShot(0, this, [this] {

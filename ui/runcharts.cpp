@@ -15,7 +15,9 @@
 #include "charts/chart.h"
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
+#include "charts/simplex.h"
 #include "experiment/chartdata.h"
+#include "experiment/simplex.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
@@ -332,6 +334,36 @@ std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
     }
     styletexts(*chart);
     return chart;
+}
+
+std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::RepeatResult* repeat) {
+    const SimulationSettings& settings = *model.shownrun();
+    for (int population : populations(settings)) {
+        const auto corners = experiment::simplexcorners(settings, population);
+        if (!corners) continue;
+        const experiment::SimplexPicture picture =
+            experiment::simplexpicture(settings, population, *corners, expectedpath(settings));
+        charts::SimplexPaths paths;
+        std::array<std::vector<double>, 3> columns;
+        for (std::size_t c = 0; c < 3; ++c)
+            columns[c] = columnnumbers(model, sharecolumn(population, (*corners)[c]));
+        for (std::size_t turn = 0; turn < columns[0].size(); ++turn) {
+            const experiment::Mix3 mix{columns[0][turn], columns[1][turn], columns[2][turn]};
+            if (mix[0] + mix[1] + mix[2] > 0) paths.run.push_back(mix);
+        }
+        if (repeat && settings.mode == PopulationMode::OnePopulation) {
+            paths.mean = experiment::meanpath(repeat->bands, *corners);
+            paths.meanruns = repeat->runs;
+        }
+        std::string title = experiment::simplexheading(*corners);
+        if (settings.mode == PopulationMode::TwoPopulations)
+            title += " in population " + std::to_string(population) + ", the other held at its start";
+        auto chart = charts::drawsimplex(picture, paths, title);
+        chart->setMargins(QMargins(4, 4, 4, 4));
+        styletexts(*chart);
+        return chart;
+    }
+    return nullptr;
 }
 
 RunCharts runcharts(const ResultsModel& model) {

@@ -38,6 +38,12 @@ experiment::ChartReferences repeatreferences(const experiment::RepeatResult& res
 std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
                                     const experiment::ChartReferences& references);
 
+// The simplex of the first population with exactly three strategies in play:
+// the run's path, the mean path of `repeat` where it has one population, and
+// this model's expected path, rest points and motion. Null where no
+// population has three.
+std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::RepeatResult* repeat);
+
 // What the run's settings were, in two lines.
 QString runtitle(const SimulationSettings& settings);
 // What the lines' styles stand for.
