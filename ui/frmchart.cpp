@@ -252,6 +252,7 @@ void frmchart::redraw() {
     if (!run) {
         for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns", "chtsimplex"})
             setchart(*control<QChartView>(name), {});
+        simplex_.reset();
         return;
     }
     const tussle::SimulationSettings& settings = *results_.shownrun();
@@ -260,10 +261,11 @@ void frmchart::redraw() {
     control<QLabel>("lblkey")->setText(runkey(settings));
     setchart(*control<QChartView>("chtshares"), std::move(charts.shares));
     setchart(*control<QChartView>("chtsizes"), std::move(charts.sizes));
-    auto simplex = simplexchart(results_, repeat_.get());
-    placeviews(charts.trajectory != nullptr, simplex != nullptr);
+    simplex_ = std::move(charts.simplex);
+    placeviews(charts.trajectory != nullptr, simplex_.has_value());
     setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
-    setchart(*control<QChartView>("chtsimplex"), std::move(simplex));
+    setchart(*control<QChartView>("chtsimplex"),
+             simplex_ ? simplexchart(results_, *simplex_, repeat_.get()) : nullptr);
     showruns();
     showtheory();
     // The titles wrap the most at the least width: room for them there too.

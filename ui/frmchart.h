@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include "experiment/chartdata.h"
 #include "experiment/repeat.h"
+#include "experiment/simplex.h"
 
 class QChartView;
 class QHBoxLayout;
@@ -71,4 +73,6 @@ private:
     tussle::ui::TheoryWork* theory_;
     std::shared_ptr<const tussle::experiment::RepeatResult> repeat_;
     std::shared_ptr<const tussle::experiment::ChartReferences> repeatreferences_;
+    // What the simplex of the run shown draws of the model, where it has one.
+    std::optional<tussle::experiment::SimplexPicture> simplex_;
 };

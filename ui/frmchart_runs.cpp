@@ -152,10 +152,10 @@ void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult
     if (!isVisible()) return;
     showruns();
     // The simplex draws their mean path too.
-    if (auto simplex = simplexchart(results_, repeat_.get())) {
+    if (simplex_) {
         auto* view = control<QChartView>("chtsimplex");
         QChart* previous = view->chart();
-        view->setChart(simplex.release());
+        view->setChart(simplexchart(results_, *simplex_, repeat_.get()).release());
         delete previous;
     }
     // The pane's text in an event of its own, so that the window is not held

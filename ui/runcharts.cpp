@@ -298,6 +298,16 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
     return chart;
 }
 
+// The first population with exactly three strategies in play.
+std::optional<experiment::SimplexPicture> simplexmodel(const SimulationSettings& settings,
+                                                       const ExpectedPath& path) {
+    for (int population : populations(settings)) {
+        if (const auto corners = experiment::simplexcorners(settings, population))
+            return experiment::simplexpicture(settings, population, *corners, path);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString runtitle(const SimulationSettings& settings) {
@@ -336,34 +346,29 @@ std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
     return chart;
 }
 
-std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::RepeatResult* repeat) {
+std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::SimplexPicture& picture,
+                                     const experiment::RepeatResult* repeat) {
     const SimulationSettings& settings = *model.shownrun();
-    for (int population : populations(settings)) {
-        const auto corners = experiment::simplexcorners(settings, population);
-        if (!corners) continue;
-        const experiment::SimplexPicture picture =
-            experiment::simplexpicture(settings, population, *corners, expectedpath(settings));
-        charts::SimplexPaths paths;
-        std::array<std::vector<double>, 3> columns;
-        for (std::size_t c = 0; c < 3; ++c)
-            columns[c] = columnnumbers(model, sharecolumn(population, (*corners)[c]));
-        for (std::size_t turn = 0; turn < columns[0].size(); ++turn) {
-            const experiment::Mix3 mix{columns[0][turn], columns[1][turn], columns[2][turn]};
-            if (mix[0] + mix[1] + mix[2] > 0) paths.run.push_back(mix);
-        }
-        if (repeat && settings.mode == PopulationMode::OnePopulation) {
-            paths.mean = experiment::meanpath(repeat->bands, *corners);
-            paths.meanruns = repeat->runs;
-        }
-        std::string title = experiment::simplexheading(*corners);
-        if (settings.mode == PopulationMode::TwoPopulations)
-            title += " in population " + std::to_string(population) + ", the other held at its start";
-        auto chart = charts::drawsimplex(picture, paths, title);
-        chart->setMargins(QMargins(4, 4, 4, 4));
-        styletexts(*chart);
-        return chart;
+    const std::array<Strategy, 3>& corners = picture.corners;
+    charts::SimplexPaths paths;
+    std::array<std::vector<double>, 3> columns;
+    for (std::size_t c = 0; c < 3; ++c)
+        columns[c] = columnnumbers(model, sharecolumn(picture.population, corners[c]));
+    for (std::size_t turn = 0; turn < columns[0].size(); ++turn) {
+        const experiment::Mix3 mix{columns[0][turn], columns[1][turn], columns[2][turn]};
+        if (mix[0] + mix[1] + mix[2] > 0) paths.run.push_back(mix);
     }
-    return nullptr;
+    if (repeat && settings.mode == PopulationMode::OnePopulation) {
+        paths.mean = experiment::meanpath(repeat->bands, corners);
+        paths.meanruns = repeat->runs;
+    }
+    std::string title = experiment::simplexheading(corners);
+    if (settings.mode == PopulationMode::TwoPopulations)
+        title += " in population " + std::to_string(picture.population) + ", the other held at its start";
+    auto chart = charts::drawsimplex(picture, paths, title);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    styletexts(*chart);
+    return chart;
 }
 
 RunCharts runcharts(const ResultsModel& model) {
@@ -374,6 +379,7 @@ RunCharts runcharts(const ResultsModel& model) {
     charts.sizes = sizechart(model, settings, path);
     if (settings.mode == PopulationMode::TwoPopulations)
         charts.trajectory = trajectorychart(model, settings, path);
+    charts.simplex = simplexmodel(settings, path);
     return charts;
 }
 

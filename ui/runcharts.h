@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "experiment/chartdata.h"
 #include "experiment/repeat.h"
+#include "experiment/simplex.h"
 #include "sim/settings.h"
 
 namespace tussle::ui {
@@ -22,6 +24,10 @@ struct RunCharts {
     std::unique_ptr<QChart> shares;
     std::unique_ptr<QChart> sizes;
     std::unique_ptr<QChart> trajectory;  // two populations only
+    // What the simplex draws of the model, where a population has exactly
+    // three strategies in play: kept, so that many runs' mean path is drawn
+    // on it without working the model out again.
+    std::optional<experiment::SimplexPicture> simplex;
 };
 
 // The model must show a run. Population 1 is drawn solid, population 2
@@ -38,11 +44,11 @@ experiment::ChartReferences repeatreferences(const experiment::RepeatResult& res
 std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
                                     const experiment::ChartReferences& references);
 
-// The simplex of the first population with exactly three strategies in play:
-// the run's path, the mean path of `repeat` where it has one population, and
-// this model's expected path, rest points and motion. Null where no
-// population has three.
-std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::RepeatResult* repeat);
+// The simplex of the population of `picture`: the run's path, the mean path
+// of `repeat` where it has one population, and the picture's expected path,
+// rest points and motion.
+std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::SimplexPicture& picture,
+                                     const experiment::RepeatResult* repeat);
 
 // What the run's settings were, in two lines.
 QString runtitle(const SimulationSettings& settings);
