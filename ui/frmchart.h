@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include "charts/chartparts.h"
 #include "experiment/chartdata.h"
 #include "experiment/repeat.h"
 #include "experiment/simplex.h"
@@ -75,4 +76,6 @@ private:
     std::shared_ptr<const tussle::experiment::ChartReferences> repeatreferences_;
     // What the simplex of the run shown draws of the model, where it has one.
     std::optional<tussle::experiment::SimplexPicture> simplex_;
+    // The reference lines of the run shown, which its many runs share.
+    tussle::charts::HawkLevels levels_;
 };

@@ -15,6 +15,7 @@
 #include "experiment/repeat.h"
 #include "experiment/simplex.h"
 #include "sim/settings.h"
+#include "ui/chartwords.h"
 
 namespace tussle::ui {
 
@@ -28,6 +29,8 @@ struct RunCharts {
     // three strategies in play: kept, so that many runs' mean path is drawn
     // on it without working the model out again.
     std::optional<experiment::SimplexPicture> simplex;
+    charts::HawkLevels levels;  // the share chart's reference lines
+    ChartWords words;           // what each shows, for a screen reader
 };
 
 // The model must show a run. Population 1 is drawn solid, population 2
@@ -43,6 +46,12 @@ experiment::ChartReferences repeatreferences(const experiment::RepeatResult& res
 // draws them, in percent.
 std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
                                     const experiment::ChartReferences& references);
+
+// The simplex's title, which names its view too.
+inline constexpr const char* simplextitle = "Mix of three strategies";
+// What the simplex shows of the model, for a screen reader: its corners and
+// its rest points, attracting or not.
+QString simplexwords(const experiment::SimplexPicture& picture);
 
 // The simplex of the population of `picture`: the run's path, the mean path
 // of `repeat` where it has one population, and the picture's expected path,
