@@ -75,7 +75,12 @@ std::optional<Fraction> hawkdoveline(const SimulationSettings& settings) {
 ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
     ChartReferences out;
     out.gameequilibrium = hawkdoveline(settings);
-    if (const auto point = hawkreference(settings, restpoints(settings))) {
+    // Two populations have no one Hawk share to draw, and their rest points
+    // take long to find.
+    const auto point = settings.mode == PopulationMode::OnePopulation
+                           ? hawkreference(settings, restpoints(settings))
+                           : std::nullopt;
+    if (point) {
         out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         out.restpointlabel = restpointlabel(settings, *point);
     }
