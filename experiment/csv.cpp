@@ -61,8 +61,8 @@ char* shortest(char* at, double value) {
 // A run's line, each fraction written by fraction(at, quotient), which returns
 // the end of what it wrote. The values are formed in one buffer and appended
 // at once: a line has some forty fields.
-template <class Fraction>
-void appendline(std::string& out, const RunRecord& record, std::string_view columns, Fraction&& fraction) {
+template <class Form>
+void appendline(std::string& out, const RunRecord& record, std::string_view columns, Form&& fraction) {
     char line[2 * 24 + valuecount * (valueroom + 1)];
     char* at = std::to_chars(line, line + 24, record.run).ptr;
     *at++ = ',';
