@@ -228,7 +228,16 @@ void ChartTest::seriesMatchTheMode() {
     }
     // Only where a population has exactly three strategies in play.
     QCOMPARE(chartwindow(window)->control("chtsimplex")->isVisible(), !simplex.isEmpty());
-    if (!simplex.isEmpty()) QCOMPARE(seriesnames(chart(window, "chtsimplex")), simplex);
+    if (!simplex.isEmpty()) {
+        QCOMPARE(seriesnames(chart(window, "chtsimplex")), simplex);
+        // A screen reader hears its name, its corners and its rest points.
+        const QWidget* view = chartwindow(window)->control("chtsimplex");
+        QCOMPARE(view->accessibleName(), QStringLiteral("Mix of three strategies"));
+        QVERIFY(view->accessibleDescription().startsWith(QStringLiteral("Mix of Hawk, Dove and Bully")));
+        QCOMPARE(view->accessibleDescription().contains(
+                     QStringLiteral("rest point at Hawk 50%, Bully 50%, attracting")),
+                 simplex.contains(QStringLiteral("rest point, attracting")));
+    }
     // Texts large enough to read at 96 dpi; at twice the scale they double.
     for (const char* view : {"chtshares", "chtsizes"}) {
         QChart* c = chart(window, view);
