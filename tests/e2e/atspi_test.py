@@ -312,16 +312,27 @@ def listspeaksitsvalue(reader, main):
     reader.event(since, "object:property-change:accessible-value", "value event after Down",
                  name="Population 1 Hawks")
     reader.event(since, "object:text-changed:insert", "text event after Down", name="Population 1 Hawks")
-    # Orca speaks a new entry where the focus lands: on the list's entry.
-    reader.event(since, "object:state-changed:focused", "focus on the new entry", role="list item", name="51",
-                 detail1=1)
+    # Orca speaks a new entry where the focus lands: on an item of the list
+    # itself, not of its closed popup, whose hundred entries Orca would walk
+    # for seconds at each key.
+    first = reader.event(since, "object:state-changed:focused", "focus on the new entry", role="list item",
+                         name="51", detail1=1)["source"]
+    parent = first.parent
+    if (parent.getRoleName(), parent.name) != ("combo box", "Population 1 Hawks"):
+        fail(f"the entry 51 lies in {parent.getRoleName()} {parent.name!r}, not in the list")
     said = reader.speech(combo)
     if said != "Population 1 Hawks combo box 51" or valueof(combo) != 51.0:
         fail(f"after Down the reader says {said!r}, value {valueof(combo)!r}")
+    # The next entry's item is another one: Orca says nothing when the focus
+    # lands on what it takes for the same item.
     since = reader.mark()
     keys("Up")
     reader.event(since, "object:property-change:accessible-value", "value event after Up",
                  name="Population 1 Hawks")
+    second = reader.event(since, "object:state-changed:focused", "focus on the entry after Up", role="list item",
+                          name="50", detail1=1)["source"]
+    if second == first or first.name != "51":
+        fail("after Up the focus stays on the item of the entry 51")
     if textof(combo) != "50":
         fail(f"after Up the list reads {textof(combo)!r}")
 
