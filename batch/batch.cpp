@@ -16,6 +16,7 @@
 #include "batch/progress.h"
 #include "experiment/batchplan.h"
 #include "experiment/csv.h"
+#include "experiment/longform.h"
 #include "experiment/modelqueue.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pointstats.h"
@@ -215,6 +216,7 @@ void putheaders(const BatchOptions& options, std::uint64_t seed, const BatchPlan
     const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
     const std::string origin = provenance(options, seed);
     if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
+    if (options.output == OutputKind::Long && first) main.put(origin + longheader() + "\n");
     const std::string note = expectednote(options.sweep.twopopulations());
     if (options.output == OutputKind::Stats) {
         main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + note +
@@ -277,7 +279,8 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     main.commit();
 
     if (turncharts && outputs.bands()) {
-        writeturnchart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
+        writeturnchart(options.sweep.base, options.runs, *outputs.bands(),
+                       charttitle(options.sweep.base, options.runs, options.firstrun, seed),
                        chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
     } else if (!options.chart.empty()) {
         writesweepchartfile(outputs.sweepchart(), options.chart);

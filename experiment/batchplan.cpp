@@ -25,6 +25,7 @@ BatchPlan batchplan(const BatchOptions& options, std::uint64_t seed) {
     plan.to = piecestart(total, options.part, options.parts);
     if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
     if (options.output == OutputKind::Table) plan.text = RunText::Tables;
+    if (options.output == OutputKind::Long) plan.text = RunText::Long;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
     // Statistics keep each point's counts of values until the point is done.

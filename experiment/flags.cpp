@@ -55,6 +55,10 @@ std::vector<FlagDoc> flagtable() {
     flags.push_back({"--stats", false, "", "",
                      "Print statistics over the runs of each point, each mean beside this model's "
                      "expected value, a deterministic approximation of it"});
+    flags.push_back({"--long", false, "", "",
+                     "Print each run's count of each strategy at each turn from 0, one line per run, turn "
+                     "and population, as whole numbers: point, run, seed, turn, population, hawks, doves, "
+                     "bullies, retaliators"});
     flags.push_back({"--per-turn", false, "", "",
                      "Print the mean, deviation and percentiles of each share at each turn, beside this "
                      "model's expected share, a deterministic approximation of the mean"});

@@ -106,11 +106,12 @@ void readnumbers(const FlagValues& r, BatchOptions& o) {
 // The one output asked for; the flag that asked for it, or null for the
 // per-run CSV.
 const char* readoutput(const FlagValues& r, BatchOptions& o) {
-    const std::array<std::pair<const char*, OutputKind>, 6> outputs{{{"--table", OutputKind::Table},
+    const std::array<std::pair<const char*, OutputKind>, 7> outputs{{{"--table", OutputKind::Table},
                                                                      {"--stats", OutputKind::Stats},
                                                                      {"--per-turn", OutputKind::PerTurn},
                                                                      {"--theory", OutputKind::Theory},
                                                                      {"--replay", OutputKind::Replay},
+                                                                     {"--long", OutputKind::Long},
                                                                      {manyfilesflag, OutputKind::Stats}}};
     const char* chosen = nullptr;
     for (const auto& [name, kind] : outputs) {
@@ -118,7 +119,7 @@ const char* readoutput(const FlagValues& r, BatchOptions& o) {
         // --stats-from makes statistics, so --stats may stand beside it.
         if (chosen && !(std::string_view(name) == manyfilesflag && std::string_view(chosen) == "--stats")) {
             notwith(name, chosen,
-                    "at most one of --table, --stats, --per-turn, --theory, --replay, --stats-from");
+                    "at most one of --table, --stats, --per-turn, --theory, --replay, --long, --stats-from");
         }
         chosen = name;
         o.output = kind;
@@ -153,10 +154,14 @@ void checkcompanions(const FlagValues& r, BatchOptions& o, const char* chosen) {
     if (r.given("--part")) {
         // The pieces must come from one batch, and only per-run outputs have pieces.
         if (!r.given("--seed")) notwith("--part", "a seed picked from the clock", "--part with --seed");
-        if (o.output != OutputKind::Runs && o.output != OutputKind::Table)
-            notwith("--part", chosen, "--part with the per-run CSV or --table");
-        if (r.given("--chart")) notwith("--part", "--chart", "--part with the per-run CSV or --table");
+        if (o.output != OutputKind::Runs && o.output != OutputKind::Table && o.output != OutputKind::Long)
+            notwith("--part", chosen, "--part with the per-run CSV, --table or --long");
+        if (r.given("--chart"))
+            notwith("--part", "--chart", "--part with the per-run CSV, --table or --long");
     }
+    // The chart's per-turn shares come from a record that the long lines replace.
+    if (o.output == OutputKind::Long && r.given("--chart"))
+        notwith("--chart", "--long", "--chart with the per-run CSV, --stats or --per-turn");
 }
 
 void readchart(const FlagValues& r, BatchOptions& o) {
@@ -202,11 +207,24 @@ void readfiles(const FlagValues& r, BatchOptions& o) {
     }
 }
 
+// A setting of population 2 is read only by the points with two populations:
+// with none of them it would be silently ignored.
+void checkpopulation2(const FlagValues& r, const Sweep& sweep) {
+    if (sweep.twopopulations()) return;
+    for (const FieldInfo& f : fields()) {
+        const std::string flag = "--" + std::string(f.name);
+        if (f.population != 2 || !r.given(flag)) continue;
+        notwith(flag, r.given("--mode") ? "--mode 1" : "one population (--mode 1, the default)",
+                flag + " with --mode 2, or with a --mode list that holds 2");
+    }
+}
+
 BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args) {
     BatchOptions o;
     o.args = args;
     o.threads = defaultthreads();
     o.sweep = readsweep(r, args);
+    checkpopulation2(r, o.sweep);
     readnumbers(r, o);
     const char* chosen = readoutput(r, o);
     checkcompanions(r, o, chosen);

@@ -38,6 +38,7 @@ void PointCounts::add(std::span<const RunRecord> records) {
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (values[i]) counts[i].add(*values[i]);
         }
+        addextinction(counts.data() + valuecount, r.extinct);
     }
 }
 
@@ -47,10 +48,20 @@ PointValueCounts PointCounts::take(long long point) {
     return counts;
 }
 
-std::array<StatsRow, valuecount> pointstatistics(const PointValueCounts& counts, const PointModel& model) {
-    std::array<StatsRow, valuecount> rows;
+std::array<std::string_view, statsrowcount> statsrownames() {
+    std::array<std::string_view, statsrowcount> names;
+    for (std::size_t i = 0; i < valuecount; ++i) names[i] = valuenames[i];
+    for (std::size_t i = 0; i < extinctionstats; ++i) names[valuecount + i] = extinctionstatnames[i];
+    return names;
+}
+
+std::array<StatsRow, statsrowcount> pointstatistics(const PointValueCounts& counts, const PointModel& model) {
+    std::array<StatsRow, statsrowcount> rows;
     for (std::size_t i = 0; i < valuecount; ++i)
         rows[i] = {valuenames[i], describe(counts[i]), model.values[i]};
+    const auto extinct = extinctionstatistics(counts.data() + valuecount);
+    for (std::size_t i = 0; i < extinctionstats; ++i)
+        rows[valuecount + i] = {extinctionstatnames[i], extinct[i], std::nullopt};
     return rows;
 }
 

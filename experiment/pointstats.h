@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "experiment/extinction.h"
 #include "experiment/pointmodel.h"
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
@@ -19,7 +20,8 @@
 
 namespace tussle::experiment {
 
-using PointValueCounts = std::array<ValueCounts, valuecount>;
+// The run values' counts, then the extinctions'.
+using PointValueCounts = std::array<ValueCounts, valuecount + extinctionstats>;
 
 // The counts of the points whose runs are still coming in.
 class PointCounts {
@@ -40,8 +42,12 @@ struct StatsRow {
     std::optional<double> expected;
 };
 
-// One row per run value, in the order of the per-run columns.
-std::array<StatsRow, valuecount> pointstatistics(const PointValueCounts& counts, const PointModel& model);
+// One row per run value, in the order of the per-run columns, then two per
+// extinction.
+inline constexpr std::size_t statsrowcount = valuecount + extinctionstats;
+// The names of the rows, in their order.
+std::array<std::string_view, statsrowcount> statsrownames();
+std::array<StatsRow, statsrowcount> pointstatistics(const PointValueCounts& counts, const PointModel& model);
 
 // One row per turn and strategy of `turns`, turn by turn; `model` holds the
 // expected shares of the same strategies at each turn.

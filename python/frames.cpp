@@ -64,6 +64,7 @@ public:
         std::vector<ColumnSpec> out{{"run", Kind::Int, {}}, {"seed", Kind::Unsigned, {}}};
         for (const char* name : valuenames) out.push_back({name, Kind::Float, {}});
         for (ColumnSpec& c : SettingColumns::specs()) out.push_back(std::move(c));
+        for (const char* name : extinctionnames) out.push_back({name, Kind::Float, {}});
         return out;
     }
 
@@ -73,6 +74,8 @@ public:
           seed_(columns.unsigneds(1)),
           settings_(columns, 2 + valuecount) {
         for (std::size_t i = 0; i < valuecount; ++i) values_.push_back(columns.floats(2 + i));
+        const std::size_t extinct = 2 + valuecount + SettingColumns::specs().size();
+        for (std::size_t i = 0; i < extinctioncount; ++i) extinct_[i] = columns.floats(extinct + i);
     }
 
     void runs(std::span<const RunRecord> records, std::span<const std::string>) override {
@@ -87,6 +90,9 @@ public:
                 pointsettings_ = sweep_.at(r.point);
             }
             settings_.set(row_, r.point, pointsettings_);
+            // Empty in the CSV where nothing died out or the population is not in the run.
+            for (std::size_t i = 0; i < extinctioncount; ++i)
+                extinct_[i][row_] = r.extinct.turn[i] > 0 ? r.extinct.turn[i] : empty;
             ++row_;
         }
     }
@@ -98,6 +104,7 @@ private:
     std::uint64_t* seed_;
     std::vector<double*> values_;
     SettingColumns settings_;
+    std::array<double*, extinctioncount> extinct_{};
     long long point_ = -1;
     SimulationSettings pointsettings_;
     std::size_t row_ = 0;
@@ -114,7 +121,8 @@ public:
         const std::vector<std::string> names = csvfields(header);
         std::vector<ColumnSpec> out;
         for (std::size_t i = 0; i < lead; ++i) out.push_back({names[i], Kind::Int, {}});
-        out.push_back({names[lead], Kind::Text, {valuenames.begin(), valuenames.end()}});
+        const auto rownames = statsrownames();
+        out.push_back({names[lead], Kind::Text, {rownames.begin(), rownames.end()}});
         out.push_back({names[lead + 1], Kind::Int, {}});
         for (std::size_t i = 0; i < numbers; ++i) out.push_back({names[lead + 2 + i], Kind::Float, {}});
         for (ColumnSpec& c : SettingColumns::specs()) out.push_back(std::move(c));
@@ -127,8 +135,9 @@ public:
     }
 
     void set(std::size_t row, const StatsRow& r, long long point, const SimulationSettings& settings) {
-        value_[row] = static_cast<std::uint8_t>(std::find(valuenames.begin(), valuenames.end(), r.value) -
-                                                valuenames.begin());
+        static const auto rownames = statsrownames();
+        value_[row] = static_cast<std::uint8_t>(std::find(rownames.begin(), rownames.end(), r.value) -
+                                                rownames.begin());
         n_[row] = static_cast<std::int64_t>(r.statistics.n);
         const auto values = statsnumbers(r.statistics, r.expected);
         for (std::size_t i = 0; i < values.size(); ++i) numbers_[i][row] = values[i].value_or(empty);
@@ -188,7 +197,7 @@ private:
 // turn, strategy and point.
 std::size_t statsrows(const Batch& b, bool perturn) {
     const Sweep& sweep = b.options.sweep;
-    if (!perturn) return static_cast<std::size_t>(sweep.points()) * valuecount;
+    if (!perturn) return static_cast<std::size_t>(sweep.points()) * statsrowcount;
     std::size_t rows = 0;
     for (long long p = 0; p < sweep.points(); ++p)
         rows += static_cast<std::size_t>(sweep.at(p).turns) * b.plan.turnshares.size();

@@ -7,6 +7,8 @@
 #include "experiment/theory.h"
 #include "python/options.h"
 #include "sim/expectedpath.h"
+#include "sim/game.h"
+#include "sim/inplay.h"
 #include "sim/restpoint.h"
 #include "sim/run.h"
 #include "sim/summary.h"
@@ -159,13 +161,13 @@ py::dict restpointrecords(const std::vector<std::string>& args) {
 
 py::dict equilibriumrecords(const std::vector<std::string>& args) {
     const SimulationSettings settings = onepoint(args);
-    const GameAnswer answer = gameanswer(settings);
+    const GameAnswer answer = analysegame(strategiesinplay(settings));
     py::list equilibria;
     for (const Equilibrium& e : answer.equilibria) {
         py::dict mix, payoffs;
         for (std::size_t i = 0; i < answer.strategies.size(); ++i) {
-            mix[name(answer.strategies[i])] = fraction(e.mix[i].num(), e.mix[i].den());
-            payoffs[name(answer.strategies[i])] = fraction(e.payoff[i].num(), e.payoff[i].den());
+            mix[name(answer.strategies[i])] = fraction(e.mix[i].num, e.mix[i].den);
+            payoffs[name(answer.strategies[i])] = fraction(e.payoff[i].num, e.payoff[i].den);
         }
         py::dict record;
         record["mix"] = mix;
