@@ -26,6 +26,7 @@
 #include "experiment/theory.h"
 #include "experiment/valuecounts.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
 #include "sim/random.h"
 #include "sim/resultstext.h"
 
@@ -296,11 +297,12 @@ void putheaders(const BatchOptions& options, std::uint64_t seed, const BatchPlan
     const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
     const std::string origin = provenance(options, seed);
     if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
+    const std::string note = expectednote(options.sweep.twopopulations());
     if (options.output == OutputKind::Stats) {
-        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + statsheader() +
-                 "\n");
+        main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + note +
+                 statsheader() + "\n");
     }
-    if (options.output == OutputKind::PerTurn) main.put(origin + perturnheader() + "\n");
+    if (options.output == OutputKind::PerTurn) main.put(origin + note + perturnheader() + "\n");
 }
 
 // The whole output of a batch of runs.

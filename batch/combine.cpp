@@ -16,6 +16,7 @@
 #include "experiment/statistics.h"
 #include "experiment/theory.h"
 #include "sim/inplay.h"
+#include "sim/modeltext.h"
 
 namespace tussle::batch {
 
@@ -143,7 +144,7 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     MainOutput main(options.outputfile, out, true);
     std::string text = provenance(options.args, batch.seed, batch.settings, batch.runsline);
     if (batch.sweep.axes.empty()) text += theorytext(batch.sweep.base);
-    main.put(text + statsheader() + "\n");
+    main.put(text + expectednote(batch.sweep.twopopulations()) + statsheader() + "\n");
     Combined combined(batch, options, pool, main);
     try {
         files->read([&](long long point, const PointCounts& counts) { combined.point(point, counts); });

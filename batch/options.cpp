@@ -66,9 +66,12 @@ std::vector<FlagDoc> flagtable() {
                      "percent, the time taken and the time left, and one when the runs are done: for logs, "
                      "such as Slurm's or nohup's, where no bar shows"});
     flags.push_back({"--table", false, "", "", "Print each run's full results table as CSV"});
-    flags.push_back({"--stats", false, "", "", "Print statistics over the runs of each point"});
+    flags.push_back({"--stats", false, "", "",
+                     "Print statistics over the runs of each point, each mean beside this model's "
+                     "expected value, a deterministic approximation of it"});
     flags.push_back({"--per-turn", false, "", "",
-                     "Print the mean, deviation and percentiles of each share at each turn"});
+                     "Print the mean, deviation and percentiles of each share at each turn, beside this "
+                     "model's expected share, a deterministic approximation of the mean"});
     flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});
     flags.push_back({"--replay", true, "0 to 18446744073709551615", "",
                      "Print the table of the run with this seed, as the seed column gives it, under the "

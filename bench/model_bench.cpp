@@ -36,6 +36,21 @@ void BM_ExpectedPathLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpectedPathLargest)->Unit(benchmark::kMillisecond);
 
+// The first-order path, which leaves out the spread between runs.
+void BM_FirstOrderPathDefaults(benchmark::State& state) {
+    const tussle::SimulationSettings s = defaults3000();
+    for (auto _ : state) benchmark::DoNotOptimize(tussle::firstorderpath(s));
+    state.SetItemsProcessed(state.iterations() * s.turns);
+}
+BENCHMARK(BM_FirstOrderPathDefaults)->Unit(benchmark::kMillisecond);
+
+void BM_FirstOrderPathLargest(benchmark::State& state) {
+    const tussle::SimulationSettings s = largest();
+    for (auto _ : state) benchmark::DoNotOptimize(tussle::firstorderpath(s));
+    state.SetItemsProcessed(state.iterations() * s.turns);
+}
+BENCHMARK(BM_FirstOrderPathLargest)->Unit(benchmark::kMillisecond);
+
 void BM_RestPointsDefaults(benchmark::State& state) {
     const tussle::SimulationSettings s = defaults3000();
     for (auto _ : state) benchmark::DoNotOptimize(tussle::restpoints(s));

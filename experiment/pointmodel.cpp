@@ -11,14 +11,12 @@ PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& need
     const ExpectedPath path = expectedpath(settings);
     const auto summary = expectedsummary(path, settings);
     std::copy(summary.begin(), summary.end(), out.values.begin());
-    const ExpectedCounts& last = path.counts.back();
     const bool both = settings.mode == PopulationMode::TwoPopulations;
-    for (std::size_t p = 0; p < (both ? 2u : 1u); ++p) {
-        double all = 0;
-        for (const double n : last[p]) all += n;
-        if (all <= 0) continue;
-        for (std::size_t s = 0; s < strategycount; ++s)
-            out.values[population1at + 4 * p + s] = last[p][s] / all;
+    for (int p = 0; p < (both ? 2 : 1); ++p) {
+        for (const Strategy s : codeorder) {
+            out.values[population1at + 4 * static_cast<std::size_t>(p) + static_cast<std::size_t>(slot(s))] =
+                expectedshare(path, path.turns(), p + 1, s);
+        }
     }
     for (int turn = 1; turn <= path.turns() && !needs.turnshares.empty(); ++turn) {
         for (const Strategy s : needs.turnshares) out.turnshares.push_back(expectedshare(path, turn, s));

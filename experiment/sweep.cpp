@@ -1,5 +1,7 @@
 #include "experiment/sweep.h"
 
+#include <algorithm>
+
 #include "sim/inplay.h"
 #include "sim/random.h"
 
@@ -19,6 +21,13 @@ long long Sweep::points() const {
     long long n = 1;
     for (const Axis& a : axes) n *= static_cast<long long>(a.values.size());
     return n;
+}
+
+bool Sweep::twopopulations() const {
+    for (const Axis& a : axes) {
+        if (a.field == Field::Mode) return std::find(a.values.begin(), a.values.end(), 2) != a.values.end();
+    }
+    return base.mode == PopulationMode::TwoPopulations;
 }
 
 std::vector<std::size_t> Sweep::coordinates(long long point) const {

@@ -31,6 +31,8 @@ struct Sweep {
     std::vector<std::size_t> coordinates(long long point) const;
     // The swept settings' values at the point: "death -50, reproduction 90".
     std::string label(long long point) const;
+    // Some point has two populations.
+    bool twopopulations() const;
 };
 
 // The strategies in play at some point of the sweep, in code order.

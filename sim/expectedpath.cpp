@@ -1,8 +1,11 @@
 #include "sim/expectedpath.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "sim/breed.h"
+#include "sim/momentpath.h"
 
 namespace tussle {
 
@@ -86,9 +89,29 @@ std::optional<double> quotient(double num, double den) {
     return num / den;
 }
 
+constexpr double none = std::numeric_limits<double>::quiet_NaN();
+
+std::optional<double> defined(double x) {
+    if (std::isnan(x)) return std::nullopt;
+    return x;
+}
+
+// The shares of the first-order counts: their quotients.
+std::array<Shares, 3> quotients(const ExpectedCounts& n, PopulationMode mode) {
+    std::array<Shares, 3> out{};
+    const bool both = mode == PopulationMode::TwoPopulations;
+    for (std::size_t i = 0; i < strategycount; ++i) {
+        out[0][i] = quotient(n[0][i], sum(n[0])).value_or(none);
+        out[1][i] = both ? quotient(n[1][i], sum(n[1])).value_or(none) : none;
+        out[2][i] =
+            quotient(n[0][i] + (both ? n[1][i] : 0.0), sum(n[0]) + (both ? sum(n[1]) : 0.0)).value_or(none);
+    }
+    return out;
+}
+
 }  // namespace
 
-ExpectedPath expectedpath(const SimulationSettings& settings) {
+ExpectedPath firstorderpath(const SimulationSettings& settings) {
     validatesettings(settings);
     const PopulationMode mode = settings.mode;
     const int populations = mode == PopulationMode::OnePopulation ? 1 : 2;
@@ -139,20 +162,50 @@ ExpectedPath expectedpath(const SimulationSettings& settings) {
         }
         path.counts.push_back(n);
     }
+    for (const ExpectedCounts& c : path.counts) path.shares.push_back(quotients(c, mode));
+    for (std::size_t p = 0; p < 2; ++p) path.lastinverse[p] = quotient(1, sum(n[p])).value_or(none);
+    return path;
+}
+
+ExpectedPath expectedpath(const SimulationSettings& settings) {
+    MomentRecursion recursion(settings);
+    const auto turnof = [](const CountMoments& m) {
+        ExpectedCounts n{};
+        std::array<Shares, 3> x{};
+        for (std::size_t p = 0; p < 2; ++p) {
+            for (std::size_t i = 0; i < strategycount; ++i) n[p][i] = m.mean[strategycount * p + i];
+        }
+        const Shares nothing{none, none, none, none};
+        x[0] = meanshares(m, 0).value_or(nothing);
+        x[1] = m.populations == 2 ? meanshares(m, 1).value_or(nothing) : nothing;
+        x[2] = meanshares(m, -1).value_or(nothing);
+        return std::pair{n, x};
+    };
+    ExpectedPath path;
+    path.mode = settings.mode;
+    path.counts.reserve(static_cast<std::size_t>(settings.turns) + 1);
+    path.shares.reserve(static_cast<std::size_t>(settings.turns) + 1);
+    CountMoments state = startmoments(settings);
+    for (int turn = 0; turn <= settings.turns; ++turn) {
+        if (turn > 0) recursion.advance(state);
+        auto [n, x] = turnof(state);
+        path.counts.push_back(n);
+        path.shares.push_back(x);
+    }
+    for (int p = 0; p < state.populations; ++p)
+        path.lastinverse[static_cast<std::size_t>(p)] = meaninverse(state, p).value_or(none);
+    if (state.populations == 1) path.lastinverse[1] = none;
     return path;
 }
 
 std::optional<double> expectedshare(const ExpectedPath& path, int turn, Strategy s) {
-    const ExpectedCounts& n = path.counts.at(static_cast<std::size_t>(turn));
-    const auto i = static_cast<std::size_t>(slot(s));
-    const bool both = path.mode == PopulationMode::TwoPopulations;
-    return quotient(n[0][i] + (both ? n[1][i] : 0.0), sum(n[0]) + (both ? sum(n[1]) : 0.0));
+    return defined(path.shares.at(static_cast<std::size_t>(turn))[2][static_cast<std::size_t>(slot(s))]);
 }
 
 std::optional<double> expectedshare(const ExpectedPath& path, int turn, int population, Strategy s) {
-    const auto& n =
-        path.counts.at(static_cast<std::size_t>(turn)).at(static_cast<std::size_t>(population - 1));
-    return quotient(n[static_cast<std::size_t>(slot(s))], sum(n));
+    const auto& x =
+        path.shares.at(static_cast<std::size_t>(turn)).at(static_cast<std::size_t>(population - 1));
+    return defined(x[static_cast<std::size_t>(slot(s))]);
 }
 
 double expectedtotal(const ExpectedPath& path, int turn, int population) {
@@ -165,9 +218,11 @@ std::array<std::optional<double>, 8> expectedsummary(const ExpectedPath& path,
     const int last = path.turns();
     for (Strategy s : codeorder) out[static_cast<std::size_t>(slot(s))] = expectedshare(path, last, s);
     const ExpectedCounts& n = path.counts.back();
-    const auto growth = [&](int population) {
-        const double final = sum(n[static_cast<std::size_t>(population - 1)]);
-        return quotient(final - initialtotal(settings, population), final);
+    // (final - initial) / final, with the mean of 1 / final.
+    const auto growth = [&](int population) -> std::optional<double> {
+        const auto inverse = defined(path.lastinverse[static_cast<std::size_t>(population - 1)]);
+        if (!inverse) return std::nullopt;
+        return 1 - initialtotal(settings, population) * *inverse;
     };
     out[4] = growth(1);
     out[6] = sum(n[0]);

@@ -1,5 +1,6 @@
-// The run in the mean: the expected count of each strategy in each population
-// after every turn, from a deterministic recursion instead of random draws.
+// The runs in the mean: the expected count and share of each strategy in each
+// population after every turn, from a deterministic recursion instead of
+// random draws.
 #pragma once
 
 #include <array>
@@ -17,24 +18,43 @@ using ExpectedCounts = std::array<std::array<double, strategycount>, 2>;
 
 struct ExpectedPath {
     PopulationMode mode = PopulationMode::OnePopulation;
-    // counts[0] holds the initial counts, counts[t] those after turn t.
-    // Population 2 stays at 0 in a one-population run.
+    // counts[0] holds the initial counts, counts[t] the mean counts after
+    // turn t. Population 2 stays at 0 in a one-population run.
     std::vector<ExpectedCounts> counts;
+    // The mean share of each strategy after each turn: in population 1, in
+    // population 2 and over both together; NaN where no members are expected.
+    std::vector<std::array<Shares, 3>> shares;
+    // The mean of 1 / each population's total after the last turn, for its
+    // growth; NaN where no members are expected.
+    std::array<double, 2> lastinverse{};
     int turns() const { return static_cast<int>(counts.size()) - 1; }
 };
 
-// Each pool is held as a distribution over the values it can take. A turn
+// This model's prediction of the mean of many runs: the recursion of
+// sim/momentpath.h, which carries the spread between runs from turn to turn.
+// It is a deterministic approximation: exact for the first turn, then good
+// while the runs stay near their mean, to within the order of one member
+// among all squared. Where runs drift apart, as two populations do from
+// their even mix, or lose a strategy at different turns, the mean of the
+// runs leaves it. Throws std::invalid_argument for settings outside their
+// allowed values.
+ExpectedPath expectedpath(const SimulationSettings& settings);
+
+// The mean counts to first order, as if every run stood at the mean: each
+// pool is held as a distribution over the values it can take. A turn
 // advances every distribution with the encounter chances of the current
 // expected shares (no encounter while a population that takes part has an
 // expected total of 0), then applies the breeding pass to the distribution
 // and reads off the expected births, deaths and mutants (a mutant of each
-// strategy with a quarter of the mutation chance per birth).
+// strategy with a quarter of the mutation chance per birth). Its shares are
+// quotients of its counts. Its shares stand still at the rest points of
+// sim/restpoint.h once the pools have settled.
 //
 // The recursion follows the mean of the counts, not the chance that a run has
 // lost every member of a strategy: where expected deaths exceed the members a
 // strategy has, its expected count stops at 0, as a count of 0 stops a run's.
 // Throws std::invalid_argument for settings outside their allowed values.
-ExpectedPath expectedpath(const SimulationSettings& settings);
+ExpectedPath firstorderpath(const SimulationSettings& settings);
 
 // Expected share of a strategy at turn t, over every population that takes
 // part; empty when the expected total is 0.

@@ -137,7 +137,9 @@ std::string expectedsharesline(const SimulationSettings& settings, const Expecte
     if (both) out += ", over both populations";
     const ExpectedCounts& n = path.counts.back();
     if (!expectedshare(path, last, Strategy::Hawk)) return out + ": none, since no members are expected.";
-    out += ":";
+    out += both ? " (a deterministic approximation of the mean of many runs, which the mean of runs that "
+                  "drift apart leaves):"
+                : " (a deterministic approximation of the mean of many runs):";
     bool first = true;
     for (Strategy s : strategiesinplay(settings)) {
         out += first ? " " : ", ";
@@ -146,6 +148,24 @@ std::string expectedsharesline(const SimulationSettings& settings, const Expecte
     }
     out += "; expected members " + memberstext(sum(n[0]));
     if (both) out += " and " + memberstext(sum(n[1]));
+    return out;
+}
+
+std::string expectednote(bool twopopulations) {
+    std::string out =
+        "# expected: this model's prediction of each mean, a deterministic approximation that carries the "
+        "spread between runs through the turns; against 100,000 runs of 3000 turns it lay inside their 95% "
+        "interval at the defaults, at reproduction 90, at death -200 and with Bullies, and within 1.7 "
+        "half-widths of the mean at every point of death -200 to -10 and reproduction 10 to 200, but it "
+        "leaves the mean where runs lose a strategy at different turns: at death 0 by up to 0.4% of the "
+        "members.\n";
+    if (twopopulations) {
+        out +=
+            "# In two populations the runs drift apart from their even mix, and the mean of runs that drift "
+            "apart leaves the expected path, the more the longer they run: at turn 3000 of the defaults each "
+            "population's expected Hawk share lay inside its interval, but the share over both populations "
+            "0.002 above the mean, 18 times the interval's half-width.\n";
+    }
     return out;
 }
 

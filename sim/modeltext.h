@@ -27,6 +27,10 @@ std::vector<std::string> restpointlines(const SimulationSettings& settings, cons
 // the path's last turn.
 std::string expectedsharesline(const SimulationSettings& settings, const ExpectedPath& path);
 
+// What the expected values beside the runs' means are, as comment lines each
+// led by "# ", with what leaves them where two populations take part.
+std::string expectednote(bool twopopulations);
+
 // In one population: the one attracting rest point, when there is exactly one
 // and Hawks are in play, for a reference line at its Hawk share.
 std::optional<RestPoint> hawkreference(const SimulationSettings& settings, const RestPoints& rest);

@@ -13,6 +13,7 @@
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
 #include "experiment/theory.h"
+#include "sim/modeltext.h"
 #include "sim/resultstext.h"
 #include "sim/run.h"
 #include "sim/textform.h"
@@ -250,7 +251,8 @@ TEST(Runner, StatsLeadWithTheTheory) {
     const std::vector<std::string> args{"--stats", "--runs", "5", "--seed", "1"};
     const Output o = runwith(args);
     const std::string theory = theorytext(parseoptions(args).options->sweep.base);
-    EXPECT_NE(o.out.find("\n" + theory + statsheader() + "\n"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\n" + theory + expectednote(false) + statsheader() + "\n"), std::string::npos)
+        << o.out;
     for (const char* name : {"hawkshare", "doveshare", "bullyshare", "retaliatorshare", "growth1", "growth2",
                              "total1", "total2"}) {
         EXPECT_NE(o.out.find(std::string("\n") + name + ","), std::string::npos) << name;

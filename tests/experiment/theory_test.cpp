@@ -116,7 +116,8 @@ TEST(Theory, TextOfTheDefaultSettings) {
         "member gained (births less deaths) costs a Hawk pool 100 points of payoff and a Dove pool 120.\n"
         "# So there Hawks gain members faster, and the shares move away from the game's equilibrium, towards "
         "this model's rest point of 3/5 Hawks.\n"
-        "# This model's expected shares at turn 200: Hawk 0.5425, Dove 0.4575; expected members 133.2\n");
+        "# This model's expected shares at turn 200 (a deterministic approximation of the mean of many "
+        "runs): Hawk 0.5418, Dove 0.4582; expected members 133.2\n");
 }
 
 // The marks are those of one population meeting itself; the text says that
@@ -134,7 +135,9 @@ TEST(Theory, TwoPopulationsAreWarnedOfMixedEquilibria) {
             "more strategies is evolutionarily stable.\n"
             "# This model's rest points under reproduction 100, death -100"),
         game.size());
-    EXPECT_NE(two.find("# This model's expected shares at turn 200, over both populations: Hawk 0.5"),
+    EXPECT_NE(two.find("# This model's expected shares at turn 200, over both populations (a deterministic "
+                       "approximation of the mean of many runs, which the mean of runs that drift apart "
+                       "leaves): Hawk 0.5"),
               std::string::npos)
         << two;
 }

@@ -21,7 +21,7 @@ double hawks(const ExpectedPath& path, int turn, int population = 1) {
 // Defaults: a Hawk pool moves +50 with chance u = 2 xH xD, -50 with w = xH^2;
 // a Dove pool +30 with xD^2, so no Dove is born before turn 4.
 TEST(ExpectedPath, DefaultsTurnByTurn) {
-    const ExpectedPath path = expectedpath(SimulationSettings{});
+    const ExpectedPath path = firstorderpath(SimulationSettings{});
     ASSERT_EQ(path.turns(), 200);
     EXPECT_EQ(path.counts[0][0], (std::array<double, 4>{50, 50, 0, 0}));
     // Turn 1: pools reach -50, 0 or 50; nothing is born or dies.
@@ -41,6 +41,11 @@ TEST(ExpectedPath, DefaultsTurnByTurn) {
     EXPECT_LT(path.counts[4][0][D], 50 + 1.0 / 16);
     // Population 2 takes no part.
     EXPECT_EQ(path.counts[200][1], (std::array<double, 4>{0, 0, 0, 0}));
+    // Until the first birth or death every run has the same counts, so the
+    // spread between runs adds nothing before turn 3.
+    const ExpectedPath spread = expectedpath(SimulationSettings{});
+    EXPECT_DOUBLE_EQ(spread.counts[2][0][H], hawks(path, 2));
+    EXPECT_NE(spread.counts[3][0][H], hawks(path, 3));
 }
 
 // At death threshold 0 a Hawk pool of 0 that is not played costs a member,
@@ -131,13 +136,16 @@ std::vector<Deterministic> deterministic() {
 
 class ExpectedPathWithoutChance : public ::testing::TestWithParam<Deterministic> {};
 
-// Where the rules leave nothing to chance, the path is every run.
+// Where the rules leave nothing to chance, either path is every run.
 TEST_P(ExpectedPathWithoutChance, FollowsTheRunTurnByTurn) {
     Deterministic c = GetParam();
     c.settings.turns = 50;
+    const ExpectedPath first = firstorderpath(c.settings);
     const ExpectedPath path = expectedpath(c.settings);
-    for (std::size_t t = 0; t < c.counts1.size(); ++t)
+    for (std::size_t t = 0; t < c.counts1.size(); ++t) {
+        EXPECT_EQ(first.counts[t + 1][0], c.counts1[t]) << "turn " << t + 1;
         EXPECT_EQ(path.counts[t + 1][0], c.counts1[t]) << "turn " << t + 1;
+    }
 
     SeededRandom random(5);
     runturns(c.settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {

@@ -92,8 +92,9 @@ TEST(ModelText, ExpectedShares) {
     s.reproductionthreshold = 50;
     s.turns = 50;
     EXPECT_EQ(expectedsharesline(s, expectedpath(s)),
-              "This model's expected shares at turn 50, over both populations: Hawk 0.8571, Dove 0.1429; "
-              "expected members 60.0 and 10.0");
+              "This model's expected shares at turn 50, over both populations (a deterministic approximation "
+              "of the mean of many runs, which the mean of runs that drift apart leaves): Hawk 0.8571, Dove "
+              "0.1429; expected members 60.0 and 10.0");
     s = SimulationSettings{};
     s.initialcount[0] = {3, 0, 0, 0};
     s.turns = 50;
