@@ -8,6 +8,7 @@
 #include "batch/mainoutput.h"
 #include "experiment/chartdata.h"
 #include "experiment/csv.h"
+#include "experiment/extinction.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
 #include "experiment/provenance.h"
@@ -52,6 +53,7 @@ public:
         std::string text;
         for (std::size_t i = 0; i < valuecount; ++i)
             appendstatsline(text, valuenames[i], describe(counts[i]), model.values[i], columns);
+        appendextinctionstats(text, counts.data() + valuecount, columns);
         main_.put(text);
         if (!sweepchart_) return;
         SweepChartPoint& c = chart_.points[static_cast<std::size_t>(number)];
@@ -163,7 +165,8 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     if (!options.chart.empty() && batch.sweep.axes.empty()) bands = turnbands(batch, options, pool);
     main.commit();
     if (bands) {
-        writeturnchart(*bands, charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
+        writeturnchart(batch.sweep.base, batch.runs, *bands,
+                       charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
                        chartreferences(batch.sweep.base, bands->strategies), options.chart);
     }
     if (combined.sweepchart()) writesweepchartfile(combined.chart(), options.chart);
