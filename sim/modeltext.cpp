@@ -155,10 +155,10 @@ std::string expectednote(bool twopopulations) {
     std::string out =
         "# expected: this model's prediction of each mean, a deterministic approximation that carries the "
         "spread between runs through the turns; against 100,000 runs of 3000 turns it lay inside their 95% "
-        "interval at the defaults, at reproduction 90, at death -200 and with Bullies, and within 1.7 "
-        "half-widths of the mean at every point of death -200 to -10 and reproduction 10 to 200, but it "
-        "leaves the mean where runs lose a strategy at different turns: at death 0 by up to 0.4% of the "
-        "members.\n";
+        "interval at the defaults, at reproduction 90, at death -200 and with Bullies (the Dove share on its "
+        "edge), and within 1.7 half-widths of the mean at every point of death -200 to -10 and reproduction "
+        "10 to 200, but it leaves the mean where runs lose a strategy at different turns: at death 0 by up "
+        "to 0.4% of the members.\n";
     if (twopopulations) {
         out +=
             "# In two populations the runs drift apart from their even mix, and the mean of runs that drift "

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 
+#include "ui/chartview.h"
 #include "ui/manyruns.h"
 #include "ui/resultsmodel.h"
 #include "ui/runcharts.h"
@@ -29,9 +31,10 @@ using namespace tussle::ui;
 
 namespace {
 
-QChartView* makeview(const char* name, QWidget* parent) {
-    auto* view = new QChartView(new QChart, parent);
+QChartView* makeview(const char* name, const char* title, QWidget* parent) {
+    auto* view = new ChartView(parent);
     view->setObjectName(QString::fromLatin1(name));
+    view->setAccessibleName(QString::fromLatin1(title));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumSize(360, 260);
     return view;
@@ -130,7 +133,13 @@ QWidget* frmchart::createcharts() {
     QLabel* key = makelabel("lblkey", charts);
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("chartgrid"));
-    for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"}) makeview(name, charts);
+    const std::pair<const char*, const char*> views[] = {
+        {"chtshares", sharestitle},
+        {"chtsizes", sizestitle},
+        {"chttrajectory", trajectorytitle},
+        {"chtruns", runstitle},
+    };
+    for (const auto& [name, title] : views) makeview(name, title, charts);
     auto* chartlayout = new QVBoxLayout(charts);
     chartlayout->addWidget(runtitle);
     chartlayout->addWidget(key);
@@ -187,7 +196,15 @@ QWidget* frmchart::createtheory() {
 
 void frmchart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) redraw();
+    if (event->spontaneous()) return;
+    redraw();
+    // The window opens on its commands, not on a chart, which says less
+    // until Tab reaches it.
+    QWidget* focus = focusWidget();
+    if (!focus || qobject_cast<QChartView*>(focus)) {
+        auto* save = control("cmdsavechart");
+        (save->isEnabled() ? save : control("cmdclosechart"))->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void frmchart::redraw() {
@@ -212,19 +229,26 @@ void frmchart::redraw() {
     placeviews(charts.trajectory != nullptr, repeat_ != nullptr);
     setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
     setchart(*control<QChartView>("chtruns"), repeat_ ? repeatchart(*repeat_) : nullptr);
+    const auto describe = [this](const char* view, const QStringList& words) {
+        control(view)->setAccessibleDescription(words.join(QLatin1Char(' ')));
+    };
+    describe("chtshares", charts.words.shares);
+    describe("chtsizes", charts.words.sizes);
+    describe("chttrajectory", charts.words.trajectory);
+    describe("chtruns", repeat_ ? repeatwords(*repeat_, charts.levels) : QStringList());
 }
 
 void frmchart::cmdsavechart_Click() {
     if (!results_.shownrun()) return;
-    const auto dialog =
+    auto dialog =
         savedialog(this, QStringLiteral("Save Chart As"), "dlgsavechart", {pngfilter(), svgfilter()},
                    QStringLiteral("png"), QStringLiteral("tussle-chart.png"));
     QFileDialog* d = dialog.get();
     connect(d, &QFileDialog::filterSelected, d, [d](const QString& filter) {
         d->setDefaultSuffix(filter == svgfilter() ? QStringLiteral("svg") : QStringLiteral("png"));
     });
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
-    savechart(dialog->selectedFiles().constFirst());
+    const QString file = runsavedialog(std::move(dialog));
+    if (!file.isEmpty()) savechart(file);
 }
 
 bool frmchart::savechart(const QString& file) {
@@ -235,6 +259,12 @@ bool frmchart::savechart(const QString& file) {
     if (!results_.shownrun()) return fail(QStringLiteral("no run has been made"));
     if (!issvg(file) && !ispng(file)) return fail(QStringLiteral("the name must end in .png or .svg"));
     QWidget* charts = control("frmcharts");
+    // The picture shows the charts, not which of them has the focus.
+    const auto views = charts->findChildren<ChartView*>();
+    for (ChartView* view : views) view->setfocusframe(false);
+    const auto framesback = qScopeGuard([&] {
+        for (ChartView* view : views) view->setfocusframe(true);
+    });
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     bool drawn = false;

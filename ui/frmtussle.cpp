@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableView>
 
@@ -25,6 +26,7 @@
 #include "ui/optionbutton.h"
 #include "ui/resultsgrid.h"
 #include "ui/resultsmodel.h"
+#include "ui/runstatus.h"
 #include "ui/strategylook.h"
 #include "ui/syscolours.h"
 #include "ui/twips.h"
@@ -93,6 +95,9 @@ QTableView* makegrid(const QWidget& window, QWidget* parent) {
     // captions, whichever is more: some styles put wide margins around them.
     grid->horizontalHeader()->setMinimumHeight(twipsy(window, gridrowheight));
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    grid->setToolTip(
+        QStringLiteral("Right click, the Menu key or Shift+F10 opens the grid's menu, which copies the "
+                       "cells, saves the table and opens the chart of the run."));
     return grid;
 }
 
@@ -112,6 +117,7 @@ frmtussle::frmtussle(QWidget* parent) : QWidget(parent) {
     keeponscreen(*this);
 
     createcontrols();
+    new RunStatus(this);
     connecthandlers();
     createmenu();
     Form_Load();
@@ -237,8 +243,12 @@ void frmtussle::cmddefault_Click() {
 
 void frmtussle::gridheaders() {
     // Row 0, the header row, becomes current: no cell of the rows stays current
-    // or selected. The header row is always in view, so nothing scrolls.
-    control<QTableView>("grdresults")->setCurrentIndex(QModelIndex());
+    // or selected. The view goes back to the first rows and columns, below the
+    // header row, so that what it shows agrees with where Down and Right go.
+    auto* grid = control<QTableView>("grdresults");
+    grid->setCurrentIndex(QModelIndex());
+    grid->scrollToTop();
+    grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->minimum());
     ResultsModel* model = resultsmodel();
     for (int c = 0; c < tussle::resultscolumns; ++c) {
         const std::string_view header = tussle::resultsheaders[static_cast<std::size_t>(c)];

@@ -105,11 +105,11 @@ void frmtussle::mnuselectall_Click() {
 
 void frmtussle::mnusavetable_Click() {
     if (!resultsmodel()->shownrun()) return;
-    const auto dialog = savedialog(this, QStringLiteral("Save Table As"), "dlgsavetable",
-                                   {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")},
-                                   QStringLiteral("csv"), QStringLiteral("tussle-table.csv"));
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
-    const QString file = dialog->selectedFiles().constFirst();
+    const QString file =
+        runsavedialog(savedialog(this, QStringLiteral("Save Table As"), "dlgsavetable",
+                                 {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*)")},
+                                 QStringLiteral("csv"), QStringLiteral("tussle-table.csv")));
+    if (file.isEmpty()) return;
     std::string csv;
     tussle::appendtable(csv, resultsmodel()->table());
     const QString reason = savewhole(file, QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));

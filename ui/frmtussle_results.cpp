@@ -9,6 +9,7 @@
 #include "sim/run.h"
 #include "ui/frmtussle.h"
 #include "ui/resultsmodel.h"
+#include "ui/runstatus.h"
 
 using namespace tussle::ui;
 
@@ -84,4 +85,5 @@ void frmtussle::cmdstart_Click() {
         if (!twopops && entry.value == &tussle::RunSummary::growth2) continue;
         control<QLabel>(entry.label)->setText(QString::fromStdString(result.summary.*entry.value));
     }
+    findChild<RunStatus*>()->announce(runfinishedtext(settings, result.summary));
 }

@@ -142,9 +142,9 @@ std::vector<int> populations(const SimulationSettings& settings) {
 }
 
 std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSettings& settings,
-                                   const ExpectedPath& path) {
+                                   const ExpectedPath& path, const charts::HawkLevels& levels) {
     const bool both = settings.mode == PopulationMode::TwoPopulations;
-    auto chart = makechart(QStringLiteral("Share of each strategy per turn"));
+    auto chart = makechart(QString::fromLatin1(sharestitle));
     QValueAxis* x = addaxis(*chart, Qt::AlignBottom, QStringLiteral("Turn"), 0, settings.turns);
     QValueAxis* y = addaxis(*chart, Qt::AlignLeft, QStringLiteral("Share of the population (%)"), 0, 100);
     y->setTickCount(6);
@@ -172,14 +172,14 @@ std::unique_ptr<QChart> sharechart(const ResultsModel& model, const SimulationSe
                                             expectedpen(strategycolour(s), population), expected));
         }
     }
-    charts::addhawklevels(*chart, *x, *y, hawklevels(settings), 100);
+    charts::addhawklevels(*chart, *x, *y, levels, 100);
     styletexts(*chart);
     return chart;
 }
 
 std::unique_ptr<QChart> sizechart(const ResultsModel& model, const SimulationSettings& settings,
                                   const ExpectedPath& path) {
-    auto chart = makechart(QStringLiteral("Population size per turn"));
+    auto chart = makechart(QString::fromLatin1(sizestitle));
     QValueAxis* x = addaxis(*chart, Qt::AlignBottom, QStringLiteral("Turn"), 0, settings.turns);
     QValueAxis* y = addaxis(*chart, Qt::AlignLeft, QStringLiteral("Members"), 0, 1);
     double highest = 1;
@@ -254,7 +254,7 @@ void fitsquare(QValueAxis& x, QValueAxis& y, const QList<QPointF>& points) {
 
 std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const SimulationSettings& settings,
                                         const ExpectedPath& path) {
-    auto chart = makechart(QStringLiteral("Hawk shares of the two populations"));
+    auto chart = makechart(QString::fromLatin1(trajectorytitle));
     QValueAxis* x = addaxis(*chart, Qt::AlignBottom, QStringLiteral("Hawks in population 1 (%)"), 0, 100);
     QValueAxis* y = addaxis(*chart, Qt::AlignLeft, QStringLiteral("Hawks in population 2 (%)"), 0, 100);
     const std::vector<double> hawks1 = columnnumbers(model, sharecolumn(1, Strategy::Hawk));
@@ -333,10 +333,12 @@ RunCharts runcharts(const ResultsModel& model) {
     const SimulationSettings& settings = *model.shownrun();
     const ExpectedPath path = expectedpath(settings);
     RunCharts charts;
-    charts.shares = sharechart(model, settings, path);
+    charts.levels = hawklevels(settings);
+    charts.shares = sharechart(model, settings, path, charts.levels);
     charts.sizes = sizechart(model, settings, path);
     if (settings.mode == PopulationMode::TwoPopulations)
         charts.trajectory = trajectorychart(model, settings, path);
+    charts.words = chartwords(model, path, charts.levels);
     return charts;
 }
 

@@ -12,6 +12,7 @@
 
 #include "experiment/repeat.h"
 #include "sim/settings.h"
+#include "ui/chartwords.h"
 
 namespace tussle::ui {
 
@@ -21,6 +22,8 @@ struct RunCharts {
     std::unique_ptr<QChart> shares;
     std::unique_ptr<QChart> sizes;
     std::unique_ptr<QChart> trajectory;  // two populations only
+    charts::HawkLevels levels;           // the share chart's reference lines
+    ChartWords words;                    // what each shows, for a screen reader
 };
 
 // The model must show a run. Population 1 is drawn solid, population 2

@@ -3,6 +3,8 @@
 #include <QFileIconProvider>
 #include <QMimeDatabase>
 
+#include "ui/earlykeys.h"
+
 namespace tussle::ui {
 
 namespace {
@@ -37,6 +39,12 @@ std::unique_ptr<QFileDialog> savedialog(QWidget* parent, const QString& title, c
     dialog->setDefaultSuffix(suffix);
     dialog->selectFile(name);
     return dialog;
+}
+
+QString runsavedialog(std::unique_ptr<QFileDialog> dialog) {
+    keepearlykeys(*dialog);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return {};
+    return dialog->selectedFiles().constFirst();
 }
 
 }  // namespace tussle::ui

@@ -15,4 +15,8 @@ std::unique_ptr<QFileDialog> savedialog(QWidget* parent, const QString& title, c
                                         const QStringList& filters, const QString& suffix,
                                         const QString& name);
 
+// Shows the dialog until it closes and returns the file chosen, empty when
+// none; the dialog is gone by then. Keys typed while it opens reach it.
+QString runsavedialog(std::unique_ptr<QFileDialog> dialog);
+
 }  // namespace tussle::ui

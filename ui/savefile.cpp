@@ -4,10 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <string_view>
 
 #include "experiment/safefile.h"
+#include "ui/whenactive.h"
 
 namespace tussle::ui {
 
@@ -27,12 +29,19 @@ QString savewhole(const QString& file, const QByteArray& bytes) {
 }
 
 void showsavefailure(QWidget* parent, const QString& what, const QString& file, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tussle Game"),
-                    QStringLiteral("%1 could not be saved to %2.").arg(what, QDir::toNativeSeparators(file)),
-                    QMessageBox::Ok, parent);
-    box.setObjectName(QStringLiteral("msgsavefailed"));
-    box.setInformativeText(reason);
-    box.exec();
+    const QString text =
+        QStringLiteral("%1 could not be saved to %2.").arg(what, QDir::toNativeSeparators(file));
+    QPointer<QWidget> owner(parent);
+    whenactive(*parent, [owner, text, reason] {
+        if (!owner) return;
+        auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tussle Game"), text,
+                                    QMessageBox::Ok, owner);
+        box->setObjectName(QStringLiteral("msgsavefailed"));
+        box->setInformativeText(reason);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::ApplicationModal);
+        box->show();
+    });
 }
 
 }  // namespace tussle::ui

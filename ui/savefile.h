@@ -14,7 +14,9 @@ namespace tussle::ui {
 // system's reason, such as "No space left on device".
 QString savewhole(const QString& file, const QByteArray& bytes);
 
-// A message box naming what could not be saved, the file and the reason.
+// A message box naming what could not be saved, the file and the reason. It
+// opens once `parent`'s window is active again, after the file dialog has
+// gone, so that a screen reader speaks it rather than the window's return.
 void showsavefailure(QWidget* parent, const QString& what, const QString& file, const QString& reason);
 
 }  // namespace tussle::ui

@@ -1,6 +1,8 @@
 // What a screen reader learns of the window through Qt's accessibility
 // interfaces: a name for every control that takes the focus, saying what it
-// sets; the summary's values named by their captions; no access keys but two.
+// sets; each list's entry as its text and value, and the events of a change;
+// the summary's values named by their captions; the end of a run announced;
+// no access keys but two.
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
@@ -8,7 +10,10 @@
 #include <QTest>
 
 #include "probe.h"
+#include "sim/results.h"
+#include "sim/settings.h"
 #include "ui/controltable.h"
+#include "ui/runstatus.h"
 
 namespace {
 
@@ -31,6 +36,15 @@ const std::pair<const char*, const char*> valueboxes[] = {
     {"lblgrowthvar1", "Pop.1 Growth"}, {"lblgrowthvar2", "Pop. 2 Growth"},
 };
 
+// The window's run status: its last accessible child.
+QAccessibleInterface* runstatus(const frmtussle& window) {
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(const_cast<frmtussle*>(&window));
+    QAccessibleInterface* last = iface->child(iface->childCount() - 1);
+    if (!last || last->role() != QAccessible::Notification)
+        qFatal("the window's last child is no notification");
+    return last;
+}
+
 }  // namespace
 
 class AccessibilityTest : public QObject {
@@ -40,6 +54,11 @@ private slots:
     void focusControlsAreNamedForWhatTheySet();
     void namesAreUniqueAndCoverEveryFocusControl();
     void listsGiveTheirEntryAsValueAndOpenTheirPopup();
+    void listsReadTheirEntryAsTextAndValue_data();
+    void listsReadTheirEntryAsTextAndValue();
+    void runEndIsAnnounced();
+    void runFinishedTextNamesTheStrategiesInPlay_data();
+    void runFinishedTextNamesTheStrategiesInPlay();
     void summaryValuesAreNamedByTheirCaptions();
     void onlyTheTwoCommandsHaveAccessKeys();
 };
@@ -145,6 +164,128 @@ void AccessibilityTest::listsGiveTheirEntryAsValueAndOpenTheirPopup() {
     turns->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
     QTRY_VERIFY(!list->view()->isVisible());
     QCOMPARE(probe::text(window, "cboturns"), QStringLiteral("1500"));
+}
+
+void AccessibilityTest::listsReadTheirEntryAsTextAndValue_data() {
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("entry");  // chosen
+    QTest::addColumn<double>("lowest");
+    QTest::addColumn<double>("highest");
+    QTest::addColumn<double>("step");
+    QTest::newRow("a count") << "cbohawkset1"
+                             << "7" << 0.0 << 100.0 << 1.0;
+    QTest::newRow("the turns") << "cboturns"
+                               << "3000" << 50.0 << 3000.0 << 50.0;
+    QTest::newRow("a negative threshold") << "cbodeath"
+                                          << "-150" << -200.0 << 0.0 << 10.0;
+    QTest::newRow("the mutation rate") << "cbomutate"
+                                       << "0.35" << 0.0 << 1.0 << 0.05;
+    QTest::newRow("no mutants, read as 0") << "cbomutate"
+                                           << "0." << 0.0 << 1.0 << 0.05;
+}
+
+// What a reader on Linux reads of a list: its text and its value, both the
+// entry it shows, and where each character of it lies on the screen.
+void AccessibilityTest::listsReadTheirEntryAsTextAndValue() {
+    QFETCH(QString, list);
+    QFETCH(QString, entry);
+    QFETCH(double, lowest);
+    QFETCH(double, highest);
+    QFETCH(double, step);
+    frmtussle window;
+    probe::show(window);
+    probe::choose(window, qPrintable(list), entry);
+    QAccessibleInterface* iface = face(window, qPrintable(list));
+    QAccessibleTextInterface* text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), entry.size());
+    QCOMPARE(text->text(0, text->characterCount()), entry);
+    QCOMPARE(text->text(0, -1), entry);
+    const QRect box = window.control(qPrintable(list))
+                          ->rect()
+                          .translated(window.control(qPrintable(list))->mapToGlobal(QPoint()));
+    const QRect first = text->characterRect(0), last = text->characterRect(text->characterCount() - 1);
+    QVERIFY(box.contains(first) && box.contains(last) && first.left() <= last.left());
+    QCOMPARE(text->offsetAtPoint(last.center()), text->characterCount() - 1);
+
+    QAccessibleValueInterface* value = iface->valueInterface();
+    QVERIFY(value);
+    QCOMPARE(value->currentValue().toDouble(), entry.toDouble());
+    QCOMPARE(value->minimumValue().toDouble(), lowest);
+    QCOMPARE(value->maximumValue().toDouble(), highest);
+    QVERIFY(qAbs(value->minimumStepSize().toDouble() - step) < 1e-9);
+    // A reader may set the value: to an entry's number, or else not at all.
+    value->setCurrentValue(highest);
+    QCOMPARE(probe::text(window, qPrintable(list)).toDouble(), highest);
+    value->setCurrentValue(highest - step / 2);
+    QCOMPARE(value->currentValue().toDouble(), highest);
+}
+
+// The end of a run is a notification in the accessibility layer only: the
+// window has no control more. Its one line holds the text, which a reader
+// shows in braille and keeps. (That it is shown afresh at each run, so that a
+// reader speaks it, is seen through AT-SPI in the end-to-end tests.)
+void AccessibilityTest::runEndIsAnnounced() {
+    frmtussle window;
+    probe::show(window);
+    const int widgets = static_cast<int>(window.findChildren<QWidget*>().size());
+    QAccessibleInterface* status = runstatus(window);
+    QVERIFY(status->state().invisible);
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&window);
+    QCOMPARE(status->parent()->object(), &window);
+    QCOMPARE(iface->indexOfChild(status), iface->childCount() - 1);
+    QCOMPARE(status->childCount(), 1);
+    QAccessibleInterface* line = status->child(0);
+    QCOMPARE(line->role(), QAccessible::StaticText);
+    QCOMPARE(line->parent()->object(), status->object());
+    QCOMPARE(status->indexOfChild(line), 0);
+    QCOMPARE(line->text(QAccessible::Name), QString());
+
+    probe::click(window, "cmdstart");
+    const QString said = QStringLiteral("Run finished: 200 turns, %1 Hawks, %2 Doves")
+                             .arg(probe::text(window, "lblhawkvar"), probe::text(window, "lbldovevar"));
+    QCOMPARE(line->text(QAccessible::Name), said);
+    QCOMPARE(status->text(QAccessible::Name), QString());
+    QVERIFY(!status->state().invisible && !line->state().invisible);
+    probe::click(window, "Opt2pop");
+    probe::choose(window, "cboturns", "50");
+    probe::click(window, "cmdstart");
+    QVERIFY(line->text(QAccessible::Name).startsWith(QStringLiteral("Run finished: 50 turns, ")));
+    QCOMPARE(window.findChildren<QWidget*>().size(), widgets);
+}
+
+void AccessibilityTest::runFinishedTextNamesTheStrategiesInPlay_data() {
+    QTest::addColumn<bool>("bully");
+    QTest::addColumn<bool>("retaliator");
+    QTest::addColumn<double>("mutation");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Hawks and Doves") << false << false << 0.0
+                                     << "Run finished: 3000 turns, 61.33% Hawks, 38.67% Doves";
+    QTest::newRow("with Bullies") << true << false << 0.0
+                                  << "Run finished: 3000 turns, 61.33% Hawks, 38.67% Doves, 0.50% Bullies";
+    QTest::newRow("mutants of every strategy")
+        << false << false << 1.0
+        << "Run finished: 3000 turns, 61.33% Hawks, 38.67% Doves, 0.50% Bullies, 0.00% Retaliators";
+}
+
+void AccessibilityTest::runFinishedTextNamesTheStrategiesInPlay() {
+    QFETCH(bool, bully);
+    QFETCH(bool, retaliator);
+    QFETCH(double, mutation);
+    QFETCH(QString, text);
+    tussle::SimulationSettings settings;
+    settings.turns = 3000;
+    settings.bullyon = bully;
+    settings.retaliatoron = retaliator;
+    if (bully) settings.initialcount[0][2] = 5;
+    settings.mutationrate = mutation;
+    tussle::RunSummary summary;
+    summary.hawkshare = "61.33%";
+    summary.doveshare = "38.67%";
+    summary.bullyshare = "0.50%";
+    summary.retaliatorshare = "0.00%";
+    summary.growth1 = "40.00%";
+    QCOMPARE(tussle::ui::runfinishedtext(settings, summary), text);
 }
 
 void AccessibilityTest::summaryValuesAreNamedByTheirCaptions() {

@@ -347,7 +347,7 @@ void ChartTest::failedSaveShowsAMessageAndWritesNothing() {
     const auto shown = probe::readmessage(message);
     QTest::mouseClick(chartwindow(window)->control<QPushButton>("cmdsavechart"), Qt::LeftButton);
     QVERIFY(*chosen);
-    QVERIFY(*shown);
+    QTRY_VERIFY(*shown);
     QVERIFY2(message->contains(path), qPrintable(*message));
     QVERIFY2(!message->section('\n', 1).trimmed().isEmpty(), qPrintable(*message));
     QVERIFY(!QFileInfo::exists(path));
@@ -392,7 +392,7 @@ void ChartTest::savingOnAFullDiskKeepsTheOldFile() {
         QDir(disk.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
         (QStringList{name, "filler"}));
     QCOMPARE(disk.freebytes(), static_cast<long long>(room));
-    QVERIFY(*shown);
+    QTRY_VERIFY(*shown);
     QCOMPARE(*message, QStringLiteral("The chart could not be saved to %1.\n%2")
                            .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     QVERIFY(chartwindow(window)->isVisible());

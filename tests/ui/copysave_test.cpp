@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 
 #include <sys/stat.h>
 
@@ -27,6 +28,7 @@
 #include "sim/random.h"
 #include "sim/run.h"
 #include "sim/tablecsv.h"
+#include "ui/savefile.h"
 
 namespace {
 
@@ -126,10 +128,12 @@ private slots:
     void copiedRangeIsTheEnginesTable();
     void menuOpensByMouseMenuKeyAndShiftF10_data();
     void menuOpensByMouseMenuKeyAndShiftF10();
+    void gridTooltipTellsOfItsMenu();
     void actionsThatNeedResultsWaitForTheFirstRun();
     void savedTableIsTheBatchBlockOfTheRun();
     void failedSaveShowsTheFileAndReasonAndWritesNothing_data();
     void failedSaveShowsTheFileAndReasonAndWritesNothing();
+    void failureMessageWaitsForTheWindowAtMostASecond();
     void savingOnAFullDiskKeepsTheOldFile_data();
     void savingOnAFullDiskKeepsTheOldFile();
     void copiedCommandRunsTheWindowsSettingsInTheBatch_data();
@@ -228,6 +232,21 @@ void CopySaveTest::menuOpensByMouseMenuKeyAndShiftF10() {
     QVERIFY(window.isVisible());
 }
 
+// The way in to the menu: the grid's tooltip, over any of its cells, names the
+// three ways to open it and what it does.
+void CopySaveTest::gridTooltipTellsOfItsMenu() {
+    frmtussle window;
+    runwith(window, {}, "50");
+    const QString tip = grid(window)->toolTip();
+    for (const char* words : {"Right click", "the Menu key", "Shift+F10", "copies", "saves", "chart"})
+        QVERIFY2(tip.contains(QLatin1String(words)), qPrintable(tip + " lacks " + words));
+    const QRect cell = grid(window)->visualRect(grid(window)->model()->index(3, 2));
+    QHelpEvent hover(QEvent::ToolTip, cell.center(), grid(window)->viewport()->mapToGlobal(cell.center()));
+    QApplication::sendEvent(grid(window)->viewport(), &hover);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), tip);
+}
+
 void CopySaveTest::actionsThatNeedResultsWaitForTheFirstRun() {
     frmtussle window;
     probe::show(window);
@@ -308,7 +327,7 @@ void CopySaveTest::failedSaveShowsTheFileAndReasonAndWritesNothing() {
     const auto shown = place == "fifo" ? probe::replacethenreadmessage(message) : probe::readmessage(message);
     action(window, "mnusavetable")->trigger();
     QVERIFY(*chosen);
-    QVERIFY(*shown);
+    QTRY_VERIFY(*shown);
     QVERIFY2(message->contains(path), qPrintable(*message));
     const QString reason = message->section('\n', 1);
     QVERIFY2(!reason.trimmed().isEmpty(), qPrintable(*message));
@@ -323,6 +342,20 @@ void CopySaveTest::failedSaveShowsTheFileAndReasonAndWritesNothing() {
                  QStringList{"pipe.csv"});
     }
     QVERIFY(window.isVisible());
+}
+
+// The message waits for its window to be active again, but not for ever: a
+// window that the window system never activates gets it all the same.
+void CopySaveTest::failureMessageWaitsForTheWindowAtMostASecond() {
+    QWidget hidden;
+    auto message = std::make_shared<QString>();
+    const auto shown = probe::readmessage(message);
+    tussle::ui::showsavefailure(&hidden, QStringLiteral("The table"), QStringLiteral("/nowhere/t.csv"),
+                                QStringLiteral("No such file or directory"));
+    QVERIFY(!hidden.isActiveWindow());
+    QTRY_VERIFY(*shown);
+    QCOMPARE(*message,
+             QStringLiteral("The table could not be saved to /nowhere/t.csv.\nNo such file or directory"));
 }
 
 void CopySaveTest::savingOnAFullDiskKeepsTheOldFile_data() {
@@ -367,7 +400,7 @@ void CopySaveTest::savingOnAFullDiskKeepsTheOldFile() {
         QDir(disk.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
         (QStringList{"filler", "table.csv"}));
     QCOMPARE(disk.freebytes(), static_cast<long long>(room));
-    QVERIFY(*shown);
+    QTRY_VERIFY(*shown);
     QCOMPARE(*message, QStringLiteral("The table could not be saved to %1.\n%2")
                            .arg(path, QString::fromLocal8Bit(std::strerror(ENOSPC))));
     QVERIFY(window.isVisible());

@@ -45,6 +45,8 @@ private slots:
     void emptyPopulationShowsEmptyTexts();
     void emptySecondPopulation();
     void scrollBarWhenRowsOverflow();
+    void viewShowsTheFirstTurnsWhereDownGoes_data();
+    void viewShowsTheFirstTurnsWhereDownGoes();
     void gridAndSummaryAreTheEnginesRunForASeed_data();
     void gridAndSummaryAreTheEnginesRunForASeed();
 };
@@ -223,6 +225,37 @@ void GridTest::scrollBarWhenRowsOverflow() {
     grid->scrollToBottom();
     QVERIFY(grid->horizontalHeader()->isVisible());
     QCOMPARE(grid->horizontalHeader()->geometry().top(), grid->frameWidth());
+}
+
+void GridTest::viewShowsTheFirstTurnsWhereDownGoes_data() {
+    QTest::addColumn<Qt::Key>("key");  // with Alt, the focus staying in the grid
+    QTest::newRow("another run") << Qt::Key_S;
+    QTest::newRow("the Default command") << Qt::Key_D;
+}
+
+// The grid's current row becomes the header row, and its view goes back to
+// the top with it: the next Down goes to turn 1, which is already in view.
+void GridTest::viewShowsTheFirstTurnsWhereDownGoes() {
+    QFETCH(Qt::Key, key);
+    frmtussle window;
+    probe::show(window);
+    probe::click(window, "cmdstart");
+    auto* grid = window.control<QTableView>("grdresults");
+    grid->setFocus();
+    QTRY_VERIFY(grid->hasFocus());
+    for (int i = 0; i < 5; ++i) QTest::keyClick(grid, Qt::Key_PageDown);
+    QVERIFY(grid->currentIndex().row() > 20);
+    QVERIFY(grid->verticalScrollBar()->value() > 0);
+
+    QTest::keyClick(window.windowHandle(), key, Qt::AltModifier);
+    QTRY_VERIFY(!grid->currentIndex().isValid());
+    QVERIFY(grid->hasFocus());
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QCOMPARE(grid->horizontalScrollBar()->value(), grid->horizontalScrollBar()->minimum());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(grid->currentIndex().row(), 0);
+    QCOMPARE(grid->verticalScrollBar()->value(), 0);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
 }
 
 void GridTest::gridAndSummaryAreTheEnginesRunForASeed_data() {

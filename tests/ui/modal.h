@@ -93,12 +93,22 @@ inline std::shared_ptr<bool> typefile(const QString& name) {
     return seen;
 }
 
+// No file dialog is left, shown or hidden.
+inline bool nofiledialog() {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QFileDialog*>(w)) return false;
+    }
+    return true;
+}
+
 // The next message box is read into `text` (its text and informative text on
-// two lines) and closed.
+// two lines) and closed. It counts as seen only when the file dialog that came
+// before it had gone by then: a screen reader speaks a message that opens
+// while a dialog closes no further than its button.
 inline std::shared_ptr<bool> readmessage(std::shared_ptr<QString> text,
                                          std::shared_ptr<bool> seen = std::make_shared<bool>(false)) {
     onmodal<QMessageBox>([text, seen](QMessageBox* box) {
-        *seen = true;
+        *seen = nofiledialog();
         *text = box->text() + '\n' + box->informativeText();
         box->accept();
     });

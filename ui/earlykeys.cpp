@@ -1,0 +1,116 @@
+#include "ui/earlykeys.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWidget>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <vector>
+#endif
+
+namespace tussle::ui {
+
+#if QT_CONFIG(xcb)
+
+namespace {
+
+// Once the dialog has the keyboard, the kept keys go to it as sent events,
+// which Qt reads with their own modifiers. Keys that come meanwhile are kept
+// and sent after them, so that none overtakes another, until every key sent
+// on has come back.
+class EarlyKeys final : public QObject, public QAbstractNativeEventFilter {
+public:
+    EarlyKeys(QWidget& dialog, xcb_connection_t* connection)
+        : QObject(&dialog), dialog_(dialog), connection_(connection) {
+        dialog.installEventFilter(this);
+    }
+    ~EarlyKeys() override { stop(); }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) start();
+        if (event->type() == QEvent::Hide) stop();
+        return false;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        const int kind = event->response_type & 0x7f;
+        if (kind == XCB_FOCUS_IN) {
+            if (reinterpret_cast<xcb_focus_in_event_t*>(event)->event == window_) {
+                focused_ = true;
+                // After Qt has taken the focus in: then the keys are the dialog's.
+                QMetaObject::invokeMethod(this, &EarlyKeys::sendkept, Qt::QueuedConnection);
+            }
+            return false;
+        }
+        if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
+        if (event->response_type & 0x80) {  // sent: one of ours back, or another program's
+            if (unanswered_ > 0 && --unanswered_ == 0 && kept_.empty() && focused_) stop();
+            return false;
+        }
+        kept_.push_back(*reinterpret_cast<xcb_key_press_event_t*>(event));
+        if (focused_) sendkept();
+        return true;
+    }
+
+private:
+    void start() {
+        // A dialog of the desktop's own stands in for a Qt one that is never
+        // on the screen, and whose window never gets the keyboard.
+        if (on_ || dialog_.testAttribute(Qt::WA_DontShowOnScreen)) return;
+        window_ = static_cast<xcb_window_t>(dialog_.winId());
+        focused_ = false;
+        unanswered_ = 0;
+        kept_.clear();
+        on_ = true;
+        qApp->installNativeEventFilter(this);
+    }
+
+    void stop() {
+        if (!on_) return;
+        qApp->removeNativeEventFilter(this);
+        on_ = false;
+        kept_.clear();
+    }
+
+    void sendkept() {
+        if (!on_) return;
+        for (xcb_key_press_event_t key : kept_) {
+            key.event = window_;
+            key.child = XCB_NONE;
+            xcb_send_event(connection_, false, window_, XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE,
+                           reinterpret_cast<const char*>(&key));
+            ++unanswered_;
+        }
+        kept_.clear();
+        xcb_flush(connection_);
+        if (unanswered_ == 0) stop();
+    }
+
+    QWidget& dialog_;
+    xcb_connection_t* connection_;
+    xcb_window_t window_ = XCB_NONE;
+    bool on_ = false;
+    bool focused_ = false;
+    int unanswered_ = 0;
+    std::vector<xcb_key_press_event_t> kept_;
+};
+
+}  // namespace
+
+void keepearlykeys(QWidget& dialog) {
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection()) new EarlyKeys(dialog, x11->connection());
+}
+
+#else
+
+void keepearlykeys(QWidget&) {}
+
+#endif
+
+}  // namespace tussle::ui
