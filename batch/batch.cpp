@@ -67,7 +67,8 @@ public:
             chart_.strategies =
                 sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
             chart_.points.resize(static_cast<std::size_t>(sweep.points()));
-            chart_.title = sweepcharttitle(sweep, settingstext(sweep), options.runs, options.firstrun, seed);
+            chart_.title = sweepcharttitle(sweep, options.runs, options.firstrun, seed);
+            chart_.twopopulations = sweep.twopopulations();
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
         models_ = stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1);

@@ -39,6 +39,12 @@ constexpr std::array<std::array<int, 3>, 9> scale{{{68, 1, 84},
                                                    {170, 220, 50},
                                                    {253, 231, 37}}};
 
+// The strategy's colour halfway to white: unlike a darker shade, it stands
+// apart from the mean's line and legend square at a glance.
+QColor expectedcolour(const QColor& colour) {
+    return QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2, (colour.blue() + 255) / 2);
+}
+
 }  // namespace
 
 QString sweepaxistitle(const Axis& a) {
@@ -94,7 +100,9 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     const int places = fieldinfo(axis.field).decimals;
     xaxis->setLabelFormat(places == 0 ? "%d" : "%." + QString::number(places) + "f");
     chart->addAxis(xaxis, Qt::AlignBottom);
-    QValueAxis* yaxis = addshareaxis(*chart, "Final share over both populations (mean, 95% confidence band)");
+    QValueAxis* yaxis = addshareaxis(
+        *chart, c.twopopulations ? "Final share over both populations (mean, 95% confidence band)"
+                                 : "Final share (mean, 95% confidence band)");
     const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
     // The points in increasing order of the setting.
@@ -151,7 +159,7 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
         attach(marks);
         for (auto* marker : chart->legend()->markers(marks)) marker->setVisible(false);
         expected->setName(name + " expected by this model at the last turn");
-        expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
+        expected->setPen(QPen(expectedcolour(colour), 3, Qt::DotLine));
         attach(expected);
         if (shortnames) {
             for (auto* marker : chart->legend()->markers(expected)) marker->setVisible(false);
