@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "experiment/csv.h"
@@ -182,6 +183,9 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
     const bool notes = plan.text == RunText::Tables && !plan.sweep.axes.empty();
     std::atomic<long long> done{0};
     std::deque<std::unique_ptr<Block>> inflight;
+    // A block whose runs the sink has taken, kept for the next: its buffers
+    // are then written again where they are, not taken afresh from the system.
+    std::unique_ptr<Block> spare;
     std::map<long long, PointTurns> held;
 
     const auto chunk = [&](Block& b, std::size_t index, long long from, long long until) {
@@ -190,7 +194,11 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
         std::uint64_t key = 0;
         std::string columns;
         std::string& text = b.texts[index];
-        if (plan.text == RunText::Lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
+        std::optional<RunLineWriter> lines;
+        if (plan.text == RunText::Lines) {
+            text.reserve(static_cast<std::size_t>(until - from) * 300);
+            lines.emplace();
+        }
         for (long long g = from; g < until; ++g) {
             if (g / runs != point) {
                 point = g / runs;
@@ -213,14 +221,15 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
                 simulaterun(settings, point, run, seed, plan.text == RunText::Tables ? &text : nullptr,
                             layout.recordsize ? b.turns.data() + at * layout.recordsize : nullptr,
                             plan.turnshares, layout.turns, layout.groups > 1);
-            if (plan.text == RunText::Lines) appendrunline(text, record, columns);
+            if (lines) lines->append(text, record, columns);
         }
         done.fetch_add(until - from);
         b.pending.fetch_sub(1);
     };
 
     const auto submit = [&](long long start) {
-        auto b = std::make_unique<Block>();
+        auto b = spare ? std::move(spare) : std::make_unique<Block>();
+        for (std::string& text : b->texts) text.clear();
         b->start = start;
         b->end = std::min(to, start + layout.blockruns);
         if (!plan.turnshares.empty() || plan.pointsheld > 0)
@@ -282,14 +291,21 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
                         constexpr int tile = 8;
                         for (int from = fromturn; from < toturn; from += tile) {
                             const int until = std::min(toturn, from + tile);
-                            for (long long g = b.start; g < b.end; ++g) {
-                                const auto at = static_cast<std::size_t>(g - b.start);
-                                const auto& point = stats[static_cast<std::size_t>(g / runs - first)];
+                            for (long long g = b.start; g < b.end;) {
+                                // The block's runs of one point at once, and of each
+                                // population's record where it has them.
+                                const long long p = g / runs;
+                                const long long end = std::min(b.end, (p + 1) * runs);
+                                const auto& point = stats[static_cast<std::size_t>(p - first)];
                                 for (std::size_t k = 0; k < 3; ++k) {
-                                    if (point[k])
-                                        point[k]->add(b.turns.data() + at * layout.recordsize + k * part,
-                                                      from, until);
+                                    if (!point[k]) continue;
+                                    point[k]->add(
+                                        b.turns.data() +
+                                            static_cast<std::size_t>(g - b.start) * layout.recordsize +
+                                            k * part,
+                                        layout.recordsize, static_cast<std::size_t>(end - g), from, until);
                                 }
+                                g = end;
                             }
                         }
                         pieces.fetch_sub(1);
@@ -311,6 +327,7 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
             sink.pointdone(p, turns.all.get());
             held.erase(found);
         }
+        spare = std::move(inflight.front());
         inflight.pop_front();
         tick();
     }
