@@ -384,7 +384,8 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     main.commit();
 
     if (turncharts && outputs.bands()) {
-        writeturnchart(*outputs.bands(), charttitle(options.sweep.base, options.runs, options.firstrun, seed),
+        writeturnchart(options.sweep.base, options.runs, *outputs.bands(),
+                       charttitle(options.sweep.base, options.runs, options.firstrun, seed),
                        chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
     } else if (!options.chart.empty()) {
         writesweepchartfile(outputs.sweepchart(), options.chart);

@@ -166,7 +166,8 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     if (!options.chart.empty() && batch.sweep.axes.empty()) bands = turnbands(batch, options, pool);
     main.commit();
     if (bands) {
-        writeturnchart(*bands, charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
+        writeturnchart(batch.sweep.base, batch.runs, *bands,
+                       charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
                        chartreferences(batch.sweep.base, bands->strategies), options.chart);
     }
     if (combined.sweepchart()) writesweepchartfile(combined.chart(), options.chart);

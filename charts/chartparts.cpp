@@ -14,11 +14,9 @@
 #include <limits>
 
 #include "charts/textfit.h"
-#include "experiment/theory.h"
+#include "sim/modeltext.h"
 
 namespace tussle::charts {
-
-using namespace experiment;
 
 QColor strategycolour(Strategy s) {
     switch (s) {
@@ -35,7 +33,7 @@ QString strategytext(Strategy s) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
 }
 
-QString gameequilibriumlabel(Rational hawkshare) {
+QString gameequilibriumlabel(Fraction hawkshare) {
     return QStringLiteral("game equilibrium: %1 Hawks").arg(QString::fromStdString(fractiontext(hawkshare)));
 }
 

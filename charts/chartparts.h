@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "experiment/rational.h"
+#include "sim/fraction.h"
 #include "sim/settings.h"
 #include "sim/strategy.h"
 
@@ -27,7 +27,7 @@ namespace tussle::charts {
 QColor strategycolour(Strategy s);
 QString strategytext(Strategy s);  // "Hawk"
 
-QString gameequilibriumlabel(experiment::Rational hawkshare);  // "game equilibrium: 7/12 Hawks"
+QString gameequilibriumlabel(Fraction hawkshare);  // "game equilibrium: 7/12 Hawks"
 
 // A text on a light ground above the series, so it reads where it crosses a
 // line; in the legend's font. The caller places the ground.
@@ -54,7 +54,7 @@ QLineSeries* addlevel(QChart& chart, QValueAxis& x, QValueAxis& y, double level,
 // The two Hawk shares a run is held against, each given or not: the game's
 // equilibrium, dashed, and this model's rest point, dash-dot, with its label.
 struct HawkLevels {
-    std::optional<experiment::Rational> gameequilibrium;
+    std::optional<Fraction> gameequilibrium;
     std::optional<double> restpoint;
     QString restpointlabel;
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 #include "charts/chartfit.h"
@@ -39,12 +40,6 @@ constexpr std::array<std::array<int, 3>, 9> scale{{{68, 1, 84},
                                                    {170, 220, 50},
                                                    {253, 231, 37}}};
 
-// The strategy's colour halfway to white: unlike a darker shade, it stands
-// apart from the mean's line and legend square at a glance.
-QColor expectedcolour(const QColor& colour) {
-    return QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2, (colour.blue() + 255) / 2);
-}
-
 }  // namespace
 
 QString sweepaxistitle(const Axis& a) {
@@ -71,22 +66,12 @@ std::uint32_t scalecolour(double share) {
     return rgb;
 }
 
-std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
-    auto chart = std::make_unique<QChart>();
-    // With more than two strategies the legend has room for the strategies
-    // alone: the title says what the lines in their colours are.
-    const bool shortnames = c.strategies.size() > 2;
-    settitle(*chart, shortnames ? c.title +
-                                      "\nDotted: expected by this model at the last turn; dash-dot: at this "
-                                      "model's rest point"
-                                : c.title);
-    chart->legend()->setAlignment(Qt::AlignBottom);
-    const Axis& axis = c.axes[0];
-    const std::vector<std::size_t> order = valueorder(axis);
+namespace {
 
+// The setting's axis: a tick at each value, or at every k-th where there are many.
+QValueAxis* addsweepaxis(QChart& chart, const Axis& axis, const std::vector<std::size_t>& order) {
     auto* xaxis = new QValueAxis;
     xaxis->setTitleText(sweepaxistitle(axis));
-    // A tick at each value, or at every k-th where there are many.
     const double low = axisvalue(axis, order.front()), high = axisvalue(axis, order.back());
     int step = 0;
     for (std::size_t i = 1; i < order.size(); ++i)
@@ -99,80 +84,120 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     xaxis->setRange(low - unit / 2, high + unit / 2);
     const int places = fieldinfo(axis.field).decimals;
     xaxis->setLabelFormat(places == 0 ? "%d" : "%." + QString::number(places) + "f");
-    chart->addAxis(xaxis, Qt::AlignBottom);
+    chart.addAxis(xaxis, Qt::AlignBottom);
+    return xaxis;
+}
+
+// The strategy's colour halfway to white: unlike a darker shade, it stands
+// apart from the mean's line and legend square at a glance.
+QColor expectedcolour(const QColor& colour) {
+    return QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2, (colour.blue() + 255) / 2);
+}
+
+// One strategy's series over the setting's values.
+struct StrategyLines {
+    QAreaSeries* band = new QAreaSeries;
+    QLineSeries* upper = new QLineSeries(band);
+    QLineSeries* lower = new QLineSeries(band);
+    QLineSeries* mean = new QLineSeries;
+    QScatterSeries* marks = new QScatterSeries;
+    QLineSeries* expected = new QLineSeries;
+    // The rest point's line breaks where a point has none.
+    std::vector<QLineSeries*> rest;
+};
+
+// The points in increasing order of the setting.
+StrategyLines strategylines(const std::vector<const SweepChartPoint*>& points,
+                            const std::vector<std::size_t>& order, const Axis& axis, std::size_t s) {
+    StrategyLines lines;
+    bool restopen = false;
+    for (const std::size_t i : order) {
+        const SweepChartPoint* p = points[i];
+        const double x = axisvalue(axis, i);
+        if (p && s < p->mean.size() && p->mean[s]) {
+            lines.mean->append(x, *p->mean[s]);
+            lines.marks->append(x, *p->mean[s]);
+            lines.upper->append(x, p->high[s].value_or(*p->mean[s]));
+            lines.lower->append(x, p->low[s].value_or(*p->mean[s]));
+        }
+        if (p && s < p->expected.size() && p->expected[s]) lines.expected->append(x, *p->expected[s]);
+        if (p && p->rest && s < p->rest->size()) {
+            if (!restopen) lines.rest.push_back(new QLineSeries);
+            lines.rest.back()->append(x, (*p->rest)[s]);
+            restopen = true;
+        } else {
+            restopen = false;
+        }
+    }
+    return lines;
+}
+
+void hidelegend(QChart& chart, QAbstractSeries* series) {
+    for (auto* marker : chart.legend()->markers(series)) marker->setVisible(false);
+}
+
+// Styles the strategy's series and adds them to the chart; with short names
+// the legend shows the mean line alone.
+void addstrategylines(QChart& chart, const StrategyLines& lines, Strategy strategy, bool shortnames,
+                      const std::function<void(QAbstractSeries*)>& attach) {
+    const QString name = strategytext(strategy);
+    const QColor colour = strategycolour(strategy);
+    lines.band->setUpperSeries(lines.upper);
+    lines.band->setLowerSeries(lines.lower);
+    QColor fill = colour;
+    fill.setAlpha(60);
+    lines.band->setBrush(fill);
+    lines.band->setPen(Qt::NoPen);
+    lines.band->setName(name + " 95% confidence band");
+    attach(lines.band);
+    hidelegend(chart, lines.band);
+    lines.mean->setName(name);
+    lines.mean->setPen(QPen(colour, 2));
+    attach(lines.mean);
+    lines.marks->setMarkerSize(7);
+    lines.marks->setColor(colour);
+    lines.marks->setBorderColor(colour);
+    lines.marks->setName(name + " mean of the runs");
+    attach(lines.marks);
+    hidelegend(chart, lines.marks);
+    lines.expected->setName(name + " expected by this model at the last turn");
+    lines.expected->setPen(QPen(expectedcolour(colour), 3, Qt::DotLine));
+    attach(lines.expected);
+    if (shortnames) hidelegend(chart, lines.expected);
+    for (std::size_t r = 0; r < lines.rest.size(); ++r) {
+        lines.rest[r]->setName(name + " at this model's rest point");
+        lines.rest[r]->setPen(QPen(colour.darker(130), 1.5, Qt::DashDotLine));
+        attach(lines.rest[r]);
+        if (r > 0 || shortnames) hidelegend(chart, lines.rest[r]);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
+    auto chart = std::make_unique<QChart>();
+    // With more than two strategies the legend has room for the strategies
+    // alone: the title says what the lines in their colours are.
+    const bool shortnames = c.strategies.size() > 2;
+    settitle(*chart, shortnames ? c.title +
+                                      "\nDotted: expected by this model at the last turn; dash-dot: at this "
+                                      "model's rest point"
+                                : c.title);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const Axis& axis = c.axes[0];
+    const std::vector<std::size_t> order = valueorder(axis);
+    QValueAxis* xaxis = addsweepaxis(*chart, axis, order);
     QValueAxis* yaxis = addshareaxis(
         *chart, c.twopopulations ? "Final share over both populations (mean, 95% confidence band)"
                                  : "Final share (mean, 95% confidence band)");
     const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
-    // The points in increasing order of the setting.
     std::vector<const SweepChartPoint*> points(axis.values.size(), nullptr);
     for (const SweepChartPoint& p : c.points) {
         if (p.at.size() == 1) points[p.at[0]] = &p;
     }
-    for (std::size_t s = 0; s < c.strategies.size(); ++s) {
-        const QString name = strategytext(c.strategies[s]);
-        const QColor colour = strategycolour(c.strategies[s]);
-        auto* band = new QAreaSeries;
-        auto* upper = new QLineSeries(band);
-        auto* lower = new QLineSeries(band);
-        auto* mean = new QLineSeries;
-        auto* marks = new QScatterSeries;
-        auto* expected = new QLineSeries;
-        // The rest point's line breaks where a point has none.
-        std::vector<QLineSeries*> rest;
-        bool restopen = false;
-        for (const std::size_t i : order) {
-            const SweepChartPoint* p = points[i];
-            const double x = axisvalue(axis, i);
-            if (p && s < p->mean.size() && p->mean[s]) {
-                mean->append(x, *p->mean[s]);
-                marks->append(x, *p->mean[s]);
-                upper->append(x, p->high[s].value_or(*p->mean[s]));
-                lower->append(x, p->low[s].value_or(*p->mean[s]));
-            }
-            if (p && s < p->expected.size() && p->expected[s]) expected->append(x, *p->expected[s]);
-            if (p && p->rest && s < p->rest->size()) {
-                if (!restopen) rest.push_back(new QLineSeries);
-                rest.back()->append(x, (*p->rest)[s]);
-                restopen = true;
-            } else {
-                restopen = false;
-            }
-        }
-        band->setUpperSeries(upper);
-        band->setLowerSeries(lower);
-        QColor fill = colour;
-        fill.setAlpha(60);
-        band->setBrush(fill);
-        band->setPen(Qt::NoPen);
-        band->setName(name + " 95% confidence band");
-        attach(band);
-        for (auto* marker : chart->legend()->markers(band)) marker->setVisible(false);
-        mean->setName(name);
-        mean->setPen(QPen(colour, 2));
-        attach(mean);
-        marks->setMarkerSize(7);
-        marks->setColor(colour);
-        marks->setBorderColor(colour);
-        marks->setName(name + " mean of the runs");
-        attach(marks);
-        for (auto* marker : chart->legend()->markers(marks)) marker->setVisible(false);
-        expected->setName(name + " expected by this model at the last turn");
-        expected->setPen(QPen(expectedcolour(colour), 3, Qt::DotLine));
-        attach(expected);
-        if (shortnames) {
-            for (auto* marker : chart->legend()->markers(expected)) marker->setVisible(false);
-        }
-        for (std::size_t r = 0; r < rest.size(); ++r) {
-            rest[r]->setName(name + " at this model's rest point");
-            rest[r]->setPen(QPen(colour.darker(130), 1.5, Qt::DashDotLine));
-            attach(rest[r]);
-            if (r > 0 || shortnames) {
-                for (auto* marker : chart->legend()->markers(rest[r])) marker->setVisible(false);
-            }
-        }
-    }
+    for (std::size_t s = 0; s < c.strategies.size(); ++s)
+        addstrategylines(*chart, strategylines(points, order, axis, s), c.strategies[s], shortnames, attach);
     fitchart(*chart);
     return chart;
 }

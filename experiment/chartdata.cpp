@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "experiment/settingfields.h"
-#include "experiment/theory.h"
 #include "sim/expectedpath.h"
+#include "sim/inplay.h"
 #include "sim/modeltext.h"
 #include "sim/restpoint.h"
 
@@ -51,11 +51,11 @@ std::string settingstitle(const SimulationSettings& s) {
     return title + "\n" + line;
 }
 
-std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {
+std::optional<Fraction> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {
     const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
     if (inplay != hawkdove) return std::nullopt;
     for (const auto& e : analysegame(hawkdove).equilibria) {
-        if (e.mix[0] > Rational(0) && e.mix[1] > Rational(0)) return e.mix[0];
+        if (e.mix[0] > Fraction(0) && e.mix[1] > Fraction(0)) return e.mix[0];
     }
     return std::nullopt;
 }
@@ -68,7 +68,7 @@ std::string charttitle(const SimulationSettings& s, long long runs, long long fi
     return title;
 }
 
-std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
+std::optional<Fraction> hawkdoveline(const SimulationSettings& settings) {
     if (settings.mode != PopulationMode::OnePopulation) return std::nullopt;
     return hawkdoveequilibrium(strategiesinplay(settings));
 }
@@ -76,7 +76,12 @@ std::optional<Rational> hawkdoveline(const SimulationSettings& settings) {
 ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
     ChartReferences out;
     out.gameequilibrium = hawkdoveline(settings);
-    if (const auto point = hawkreference(settings, restpoints(settings))) {
+    // Two populations have no one Hawk share to draw, and their rest points
+    // take long to find.
+    const auto point = settings.mode == PopulationMode::OnePopulation
+                           ? hawkreference(settings, restpoints(settings))
+                           : std::nullopt;
+    if (point) {
         out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         out.restpointlabel = restpointlabel(settings, *point);
     }

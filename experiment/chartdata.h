@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "experiment/rational.h"
 #include "experiment/sweep.h"
+#include "sim/fraction.h"
 #include "sim/settings.h"
 #include "sim/strategy.h"
 
@@ -22,19 +22,19 @@ std::string settingstitle(const SimulationSettings& settings);
 
 // Where only Hawks and Doves are in play: the Hawk share at which both earn the
 // same, from the game's theory (7/12).
-std::optional<Rational> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
+std::optional<Fraction> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
 
 std::string charttitle(const SimulationSettings& settings, long long runs, long long firstrun,
                        std::uint64_t seed);
 
 // In one-population runs of Hawks and Doves only: the Hawk share at which
 // Hawks and Doves earn the same against the population, from the theory.
-std::optional<Rational> hawkdoveline(const SimulationSettings& settings);
+std::optional<Fraction> hawkdoveline(const SimulationSettings& settings);
 
 // The references drawn beside the runs, each labelled with what it is.
 struct ChartReferences {
     // The game's equilibrium Hawk share (hawkdoveline).
-    std::optional<Rational> gameequilibrium;
+    std::optional<Fraction> gameequilibrium;
     // The Hawk share of this model's attracting rest point, with its label.
     std::optional<double> restpoint;
     std::string restpointlabel;

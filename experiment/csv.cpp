@@ -63,14 +63,14 @@ char* shortest(char* at, double value) {
 // A run's line, each fraction written by fraction(at, quotient), which returns
 // the end of what it wrote. The values are formed in one buffer and appended
 // at once: a line has some forty fields.
-template <class Fraction>
-void appendline(std::string& out, const RunRecord& record, std::string_view columns, Fraction&& fraction) {
+template <class Form>
+void appendline(std::string& out, const RunRecord& record, std::string_view columns, Form&& fraction) {
     char line[2 * 24 + valuecount * (valueroom + 1)];
     char* at = std::to_chars(line, line + 24, record.run).ptr;
     *at++ = ',';
     at = std::to_chars(at, at + 24, record.seed).ptr;
     const RunValues values = runvalues(record.outcome);
-    for (const std::optional<Quotient>& v : values) {
+    for (const std::optional<Fraction>& v : values) {
         *at++ = ',';
         if (!v) continue;
         at = v->den == 1 ? std::to_chars(at, at + 24, v->num).ptr : fraction(at, *v);
@@ -84,11 +84,11 @@ void appendline(std::string& out, const RunRecord& record, std::string_view colu
 }  // namespace
 
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns) {
-    appendline(out, record, columns, [](char* at, const Quotient& q) { return shortest(at, q.value()); });
+    appendline(out, record, columns, [](char* at, const Fraction& q) { return shortest(at, q.value()); });
 }
 
 void RunLineWriter::append(std::string& out, const RunRecord& record, std::string_view columns) {
-    appendline(out, record, columns, [this](char* at, const Quotient& q) {
+    appendline(out, record, columns, [this](char* at, const Fraction& q) {
         // Known by numerator and denominator, so a known text needs no division.
         const auto num = static_cast<std::uint32_t>(q.num);
         const auto den = static_cast<std::uint32_t>(q.den);

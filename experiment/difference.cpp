@@ -68,7 +68,7 @@ const Equilibrium* mixedequilibrium(const GameAnswer& game) {
     const Equilibrium* found = nullptr;
     for (const Equilibrium& e : game.equilibria) {
         const auto used =
-            std::count_if(e.mix.begin(), e.mix.end(), [](Rational r) { return r != Rational(0); });
+            std::count_if(e.mix.begin(), e.mix.end(), [](Fraction r) { return r != Fraction(0); });
         if (used < 2) continue;
         if (e.stability == Stability::EvolutionarilyStable) return &e;
         if (!found) found = &e;
@@ -89,7 +89,7 @@ std::optional<std::vector<Spent>> costsat(const SimulationSettings& settings, co
         opponents[static_cast<std::size_t>(slot(game.strategies[i]))] = e.mix[i].value();
     std::vector<Spent> out;
     for (std::size_t i = 0; i < game.strategies.size(); ++i) {
-        if (e.mix[i] == Rational(0)) continue;
+        if (e.mix[i] == Fraction(0)) continue;
         const auto points = pointspermember(settings, game.strategies[i], opponents);
         if (!points) return std::nullopt;
         out.push_back({game.strategies[i], *points});
@@ -100,9 +100,9 @@ std::optional<std::vector<Spent>> costsat(const SimulationSettings& settings, co
 std::string costline(const SimulationSettings& settings, const GameAnswer& game, const Equilibrium& e,
                      const std::vector<Spent>& costs) {
     std::vector<std::string> mix, spent;
-    Rational earns;
+    Fraction earns;
     for (std::size_t i = 0; i < game.strategies.size(); ++i) {
-        if (e.mix[i] == Rational(0)) continue;
+        if (e.mix[i] == Fraction(0)) continue;
         mix.push_back(name(game.strategies[i]) + " " + fractiontext(e.mix[i]));
         earns = e.payoff[i];
     }

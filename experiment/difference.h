@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "experiment/theory.h"
+#include "sim/game.h"
 #include "sim/restpoint.h"
 #include "sim/settings.h"
 

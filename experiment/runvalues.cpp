@@ -6,7 +6,7 @@ RunValues runvalues(const RunOutcome& outcome) {
     RunValues values;
     // Each value is made in its place: an optional formed apart and copied in
     // is written in pieces and read back whole, which stalls every copy.
-    const auto set = [&](std::size_t i, const Quotient& q) {
+    const auto set = [&](std::size_t i, const Fraction& q) {
         if (q.defined()) values[i].emplace(q);
     };
     const SummaryNumbers summary = summarynumbers(outcome);

@@ -25,7 +25,7 @@ inline constexpr std::size_t totalsat = 6;
 inline constexpr std::size_t population1at = 8;
 inline constexpr std::size_t population2at = 12;
 
-using RunValues = std::array<std::optional<Quotient>, valuecount>;
+using RunValues = std::array<std::optional<Fraction>, valuecount>;
 
 // Empty where the window shows nothing: a share or growth of a population
 // without members, growth2, total2 and population 2's shares in a

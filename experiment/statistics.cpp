@@ -112,9 +112,9 @@ double percentile(const std::vector<ValueCounts::Entry>& sorted, long long n, lo
     std::size_t i = 0;
     long long seen = sorted[0].count;
     while (seen <= below) seen += sorted[++i].count;
-    const Quotient x = sorted[i].value;
+    const Fraction x = sorted[i].value;
     if (fraction == 0) return nearest(x.num, x.den);
-    const Quotient y = seen > below + 1 ? x : sorted[i + 1].value;
+    const Fraction y = seen > below + 1 ? x : sorted[i + 1].value;
     // x + fraction / pden (y - x) over one denominator.
     const wide cross = static_cast<wide>(y.num) * x.den - static_cast<wide>(x.num) * y.den;
     return nearest(static_cast<wide>(x.num) * y.den * pden + cross * fraction,

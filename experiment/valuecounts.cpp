@@ -18,7 +18,7 @@ std::size_t hashof(long long num, long long den, std::size_t mask) {
 
 }  // namespace
 
-void ValueCounts::add(Quotient q) {
+void ValueCounts::add(Fraction q) {
     if (q.den == 0) return;
     if (q.den < 0) q = {-q.num, -q.den};
     if (2 * (used_ + 1) > slots_.size()) grow();

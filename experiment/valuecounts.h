@@ -13,12 +13,12 @@ namespace tussle::experiment {
 class ValueCounts {
 public:
     struct Entry {
-        Quotient value;  // reduced, den > 0
+        Fraction value;  // reduced, den > 0
         long long count = 0;
     };
 
     // An undefined value (den 0) is not counted.
-    void add(Quotient q);
+    void add(Fraction q);
     long long total() const { return total_; }
     // The distinct values in increasing order.
     std::vector<Entry> sorted() const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
 
+#include "sim/game.h"
 #include "sim/inplay.h"
 
 namespace tussle {
@@ -28,7 +30,7 @@ int populationsof(const SimulationSettings& s) { return s.mode == PopulationMode
 
 // "Hawk 3/5 (0.6), Dove 2/5 (0.4)" over the strategies in play, or "Hawk alone".
 std::string mixtext(const std::vector<Strategy>& inplay, const Shares& share,
-                    const std::array<std::optional<Quotient>, strategycount>& exact) {
+                    const std::array<std::optional<Fraction>, strategycount>& exact) {
     std::vector<Strategy> present;
     for (Strategy s : inplay) {
         if (share[static_cast<std::size_t>(slot(s))] > 0) present.push_back(s);
@@ -43,10 +45,12 @@ std::string mixtext(const std::vector<Strategy>& inplay, const Shares& share,
     return out;
 }
 
-std::string namelist(const std::vector<Strategy>& strategies) {
+// "Hawk, Dove and Bully" with `last` = " and "; `joiner` between the others.
+std::string namelist(const std::vector<Strategy>& strategies, std::string_view joiner,
+                     std::string_view last) {
     std::string out;
     for (std::size_t i = 0; i < strategies.size(); ++i) {
-        if (i > 0) out += i + 1 == strategies.size() ? " and " : ", ";
+        if (i > 0) out += i + 1 == strategies.size() ? last : joiner;
         out += name(strategies[i]);
     }
     return out;
@@ -64,7 +68,45 @@ std::string memberstext(double members) {
     return {buffer, end};
 }
 
+// To 4 decimals at most, without trailing zeros: "0.5833".
+std::string decimaltext(Fraction r) {
+    if (r.den == 1) return std::to_string(r.num);
+    char buffer[64];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, r.value(), std::chars_format::fixed, 4).ptr;
+    std::string text(buffer, end);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+// "7/12 (0.5833)"; whole numbers alone.
+std::string numbertext(Fraction r) {
+    if (r.den == 1) return std::to_string(r.num);
+    return fractiontext(r) + " (" + decimaltext(r) + ")";
+}
+
+// "Hawk 7/12 (0.5833), Dove 5/12 (0.4167)", or "Hawk alone".
+std::string equilibriumtext(const GameAnswer& answer, const Equilibrium& e) {
+    std::vector<std::size_t> used;
+    for (std::size_t i = 0; i < e.mix.size(); ++i) {
+        if (e.mix[i] != Fraction(0)) used.push_back(i);
+    }
+    if (used.size() == 1) return std::string(strategyname(answer.strategies[used[0]])) + " alone";
+    std::string out;
+    for (std::size_t i : used) {
+        if (!out.empty()) out += ", ";
+        out += std::string(strategyname(answer.strategies[i])) + " " + numbertext(e.mix[i]);
+    }
+    return out;
+}
+
 }  // namespace
+
+std::string fractiontext(Fraction r) {
+    if (r.den == 1) return std::to_string(r.num);
+    return std::to_string(r.num) + "/" + std::to_string(r.den);
+}
 
 std::string modelsettingstext(const SimulationSettings& s) {
     std::string out = "reproduction " + std::to_string(s.reproductionthreshold) + ", death " +
@@ -73,11 +115,10 @@ std::string modelsettingstext(const SimulationSettings& s) {
     return out;
 }
 
-std::string sharetext(double share, const std::optional<Quotient>& exact) {
+std::string sharetext(double share, const std::optional<Fraction>& exact) {
     if (!exact) return fixed4(share);
     if (exact->den == 1) return std::to_string(exact->num);
-    return std::to_string(exact->num) + "/" + std::to_string(exact->den) + " (" + shortest(exact->value()) +
-           ")";
+    return fractiontext(*exact) + " (" + shortest(exact->value()) + ")";
 }
 
 std::vector<std::string> restpointlines(const SimulationSettings& settings, const RestPoints& rest) {
@@ -103,9 +144,9 @@ std::vector<std::string> restpointlines(const SimulationSettings& settings, cons
                     "above the threshold, which the game's equilibria leave out):");
     const bool inside = !rest.points.empty() && rest.points.front().inside;
     if (!inside) {
-        std::string mix = namelist(rest.inplay[0]);
+        std::string mix = namelist(rest.inplay[0], ", ", " and ");
         if (populations == 2) {
-            mix = "population 1's " + mix + " and population 2's " + namelist(rest.inplay[1]);
+            mix = "population 1's " + mix + " and population 2's " + namelist(rest.inplay[1], ", ", " and ");
         }
         lines.push_back("No rest point lies inside the mix of " + mix +
                         ": each one lies on an edge, where a strategy in play has no members.");
@@ -190,13 +231,51 @@ std::string restpointlabel(const SimulationSettings& settings, const RestPoint& 
 std::string hawksharetext(const RestPoint& point) {
     const auto i = static_cast<std::size_t>(slot(Strategy::Hawk));
     const auto& exact = point.exact[0][i];
-    if (!exact) return fixed4(point.share[0][i]);
-    return exact->den == 1 ? std::to_string(exact->num)
-                           : std::to_string(exact->num) + "/" + std::to_string(exact->den);
+    return exact ? fractiontext(*exact) : fixed4(point.share[0][i]);
 }
 
 std::string restpointlabel(const RestPoint& point) {
     return "this model's rest point: " + hawksharetext(point) + " Hawks";
+}
+
+std::vector<std::string> answerlines(const GameAnswer& answer) {
+    if (answer.strategies.empty()) return {"Game equilibria: no strategy has members, so there is no game."};
+    std::vector<std::string> lines{"Game equilibria of the payoff table for " +
+                                   namelist(answer.strategies, ", ", ", ") +
+                                   " (the game played for its payoffs; each mix gives the strategies' shares "
+                                   "of the population):"};
+    for (const auto& e : answer.equilibria) {
+        std::string line = equilibriumtext(answer, e) + ": ";
+        switch (e.stability) {
+            case Stability::EvolutionarilyStable: line += "evolutionarily stable"; break;
+            case Stability::NeutrallyStable:
+                line += "neutrally stable, not strictly";
+                if (!e.alternatives.empty()) {
+                    line += " (" + namelist(e.alternatives, " and ", " and ") +
+                            (e.alternatives.size() == 1 ? " earns" : " earn") + " as much against it)";
+                }
+                break;
+            case Stability::Unstable: line += "unstable"; break;
+        }
+        line += "; payoffs:";
+        for (std::size_t i = 0; i < e.payoff.size(); ++i) {
+            line += (i == 0 ? " " : ", ") + std::string(strategyname(answer.strategies[i])) + " " +
+                    numbertext(e.payoff[i]);
+        }
+        lines.push_back(line);
+    }
+    for (const auto& [i, j] : answer.continua) {
+        lines.push_back("Every mix between " + equilibriumtext(answer, answer.equilibria[i]) + " and " +
+                        equilibriumtext(answer, answer.equilibria[j]) +
+                        " is an equilibrium too, so none of them is evolutionarily stable.");
+    }
+    return lines;
+}
+
+std::string answertext(const GameAnswer& answer) {
+    std::string out;
+    for (const std::string& line : answerlines(answer)) out += "# " + line + "\n";
+    return out;
 }
 
 }  // namespace tussle

@@ -109,7 +109,7 @@ Shares centre(const std::vector<int>& face) {
 
 }  // namespace
 
-std::optional<Quotient> smallfraction(double x, long long maxden, double tolerance) {
+std::optional<Fraction> smallfraction(double x, long long maxden, double tolerance) {
     // The continued fraction's convergents are the best approximations.
     long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
     double rest = x;
@@ -125,7 +125,7 @@ std::optional<Quotient> smallfraction(double x, long long maxden, double toleran
         p1 = p2;
         q1 = q2;
         if (std::abs(x - static_cast<double>(p1) / static_cast<double>(q1)) <= tolerance)
-            return Quotient{p1, q1};
+            return Fraction{p1, q1};
         const double fraction = rest - a;
         if (fraction <= 0) break;
         rest = 1 / fraction;
@@ -173,75 +173,81 @@ bool pinnedaway(const SimulationSettings& settings, const Face& face,
     return true;
 }
 
-Found search(const SimulationSettings& settings, const std::array<std::vector<Strategy>, 2>& inplay,
-             bool* continuum) {
+using InPlay = std::array<std::vector<Strategy>, 2>;
+
+Found search(const SimulationSettings& settings, const InPlay& inplay, bool* continuum);
+
+// The faces on which mutants leave every strategy in play present; only at
+// death threshold 0 can Hawks or Retaliators stay away, where an unplayed
+// pool kills their mutants faster than they arrive.
+std::vector<std::vector<int>> mutantfaces(const SimulationSettings& settings,
+                                          const std::vector<Strategy>& strategies) {
+    std::vector<std::vector<int>> out;
+    for (const auto& f : subsets(strategies)) {
+        bool kept = true;
+        for (Strategy s : strategies) {
+            const bool in = std::find(f.begin(), f.end(), slot(s)) != f.end();
+            kept = kept && (in || (mortal(s) && settings.deaththreshold == 0));
+        }
+        if (kept) out.push_back(f);
+    }
+    return out;
+}
+
+// Mutants keep every strategy present, so the rest points lie inside the mix,
+// near those of the same rules without mutants: start there.
+Found searchwithmutants(const SimulationSettings& settings, const InPlay& inplay, bool* continuum) {
     const int populations = populationsof(settings);
     const bool two = populations == 2;
+    SimulationSettings still = settings;
+    still.mutationrate = 0;
+    const auto without = search(still, inplay, nullptr);
+    const auto faces1 = mutantfaces(settings, inplay[0]);
+    const auto faces2 = two ? mutantfaces(settings, inplay[1]) : std::vector<std::vector<int>>{{}};
     Found found;
-
-    if (mutationchance(settings) > 0) {
-        // Mutants keep every strategy present, so the rest points lie inside
-        // the mix, near those of the same rules without mutants: start there.
-        // Only at death threshold 0 can Hawks or Retaliators stay away, where
-        // an unplayed pool kills their mutants faster than they arrive.
-        SimulationSettings still = settings;
-        still.mutationrate = 0;
-        const auto without = search(still, inplay, nullptr);
-        const auto facesof = [&](const std::vector<Strategy>& strategies) {
-            std::vector<std::vector<int>> out;
-            for (const auto& f : subsets(strategies)) {
-                bool kept = true;
-                for (Strategy s : strategies) {
-                    const bool in = std::find(f.begin(), f.end(), slot(s)) != f.end();
-                    kept = kept && (in || (mortal(s) && settings.deaththreshold == 0));
-                }
-                if (kept) out.push_back(f);
-            }
-            return out;
-        };
-        const auto faces1 = facesof(inplay[0]);
-        const auto faces2 = two ? facesof(inplay[1]) : std::vector<std::vector<int>>{{}};
-        for (const auto& f1 : faces1) {
-            for (const auto& f2 : faces2) {
-                const Face face{f1, f2};
-                std::vector<Mix> starts{{centre(f1), centre(f2)}};
-                for (const auto& [f, x] : without) starts.push_back(nudged(x, face, populations));
-                const System system{settings, face, {true, two}, {true, two}, {}};
-                for (const Mix& x : solve(system, continuum, starts)) {
-                    if (pinnedaway(settings, face, inplay, populations, x)) keep(found, face, x);
-                }
+    for (const auto& f1 : faces1) {
+        for (const auto& f2 : faces2) {
+            const Face face{f1, f2};
+            std::vector<Mix> starts{{centre(f1), centre(f2)}};
+            for (const auto& [f, x] : without) starts.push_back(nudged(x, face, populations));
+            const System system{settings, face, {true, two}, {true, two}, {}};
+            for (const Mix& x : solve(system, continuum, starts)) {
+                if (pinnedaway(settings, face, inplay, populations, x)) keep(found, face, x);
             }
         }
-        return found;
     }
+    return found;
+}
 
-    const auto faces1 = subsets(inplay[0]);
-    if (!two) {
-        for (const auto& f : faces1) {
-            const System system{settings, {f, {}}, {true, false}, {true, false}, {}};
+Found searchone(const SimulationSettings& settings, const InPlay& inplay, bool* continuum) {
+    Found found;
+    for (const auto& f : subsets(inplay[0])) {
+        const System system{settings, {f, {}}, {true, false}, {true, false}, {}};
+        for (const Mix& x : solve(system, continuum)) keep(found, system.face, x);
+    }
+    return found;
+}
+
+// At death threshold 0 a pool that is not played costs a member, so a
+// population's growth depends on its own mix too: solve for both at once.
+Found searchboth(const SimulationSettings& settings, const InPlay& inplay, bool* continuum) {
+    Found found;
+    const auto faces2 = subsets(inplay[1]);
+    for (const auto& f1 : subsets(inplay[0])) {
+        for (const auto& f2 : faces2) {
+            if (f1.size() != f2.size()) continue;
+            const System system{settings, {f1, f2}, {true, true}, {true, true}, {}};
             for (const Mix& x : solve(system, continuum)) keep(found, system.face, x);
         }
-        return found;
     }
+    return found;
+}
 
-    const auto faces2 = subsets(inplay[1]);
-    if (settings.deaththreshold == 0) {
-        // A pool of 0 that is not played costs a member, so a population's
-        // growth depends on its own mix too: solve for both at once.
-        for (const auto& f1 : faces1) {
-            for (const auto& f2 : faces2) {
-                if (f1.size() != f2.size()) continue;
-                const System system{settings, {f1, f2}, {true, true}, {true, true}, {}};
-                for (const Mix& x : solve(system, continuum)) keep(found, system.face, x);
-            }
-        }
-        return found;
-    }
-
-    // Otherwise a population's growth depends on the other's mix alone: the
-    // equations of the strategies `equal` fix the mix on the face `mix` of the
-    // population they meet, whichever population that is, since the payoffs
-    // are symmetric.
+// Otherwise a population's growth depends on the other's mix alone: the
+// equations of the strategies `equal` fix the mix on the face `mix` of the
+// population they meet, whichever population that is, since the payoffs are
+// symmetric.
+Found searchapart(const SimulationSettings& settings, const InPlay& inplay, bool* continuum) {
     std::map<std::pair<unsigned, unsigned>, std::vector<Shares>> memo;
     const auto opponents = [&](const std::vector<int>& equal, const std::vector<int>& mix) {
         auto [it, fresh] = memo.try_emplace({maskof(equal), maskof(mix)});
@@ -251,7 +257,9 @@ Found search(const SimulationSettings& settings, const std::array<std::vector<St
         }
         return it->second;
     };
-    for (const auto& f1 : faces1) {
+    Found found;
+    const auto faces2 = subsets(inplay[1]);
+    for (const auto& f1 : subsets(inplay[0])) {
         for (const auto& f2 : faces2) {
             if (f1.size() != f2.size()) continue;
             for (const Shares& x1 : opponents(f2, f1)) {
@@ -260,6 +268,13 @@ Found search(const SimulationSettings& settings, const std::array<std::vector<St
         }
     }
     return found;
+}
+
+Found search(const SimulationSettings& settings, const InPlay& inplay, bool* continuum) {
+    if (mutationchance(settings) > 0) return searchwithmutants(settings, inplay, continuum);
+    if (populationsof(settings) == 1) return searchone(settings, inplay, continuum);
+    if (settings.deaththreshold == 0) return searchboth(settings, inplay, continuum);
+    return searchapart(settings, inplay, continuum);
 }
 
 }  // namespace

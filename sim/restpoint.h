@@ -22,7 +22,7 @@ struct RestPoint {
     std::array<Shares, 2> share{};
     // The share as a fraction where it is one with a denominator of at most
     // 100, to within 1e-10.
-    std::array<std::array<std::optional<Quotient>, strategycount>, 2> exact{};
+    std::array<std::array<std::optional<Fraction>, strategycount>, 2> exact{};
     // Every strategy in play has members there; otherwise the point lies on
     // an edge of the mix.
     bool inside = false;
@@ -54,6 +54,6 @@ RestPoints restpoints(const SimulationSettings& settings);
 
 // The fraction with a denominator of at most maxden nearest x, when it lies
 // within tolerance of x.
-std::optional<Quotient> smallfraction(double x, long long maxden = 100, double tolerance = 1e-10);
+std::optional<Fraction> smallfraction(double x, long long maxden = 100, double tolerance = 1e-10);
 
 }  // namespace tussle

@@ -65,7 +65,7 @@ void TableWriter::writewhole(CellText& cell, int value) {
 }
 
 RunSummary summarytexts(const SummaryNumbers& numbers) {
-    const auto text = [](const Quotient& q) { return percenttext(q.num, q.den); };
+    const auto text = [](const Fraction& q) { return percenttext(q.num, q.den); };
     RunSummary summary;
     summary.hawkshare = text(numbers.share[0]);
     summary.doveshare = text(numbers.share[1]);

@@ -5,7 +5,7 @@ namespace tussle {
 namespace {
 
 // Growth is measured against the final total.
-Quotient growth(const Counts& final, int initial) {
+Fraction growth(const Counts& final, int initial) {
     const long long end = total(final);
     return {end - initial, end};
 }

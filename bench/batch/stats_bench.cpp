@@ -13,8 +13,8 @@ using namespace tussle;
 using namespace tussle::experiment;
 
 // Shares of populations of 95 to 124 members, as a batch of short runs gives.
-std::vector<Quotient> shares(std::size_t n) {
-    std::vector<Quotient> out;
+std::vector<Fraction> shares(std::size_t n) {
+    std::vector<Fraction> out;
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const auto den = static_cast<long long>(95 + mix64(i) % 30);
@@ -25,10 +25,10 @@ std::vector<Quotient> shares(std::size_t n) {
 }
 
 void BM_StatsCounting(benchmark::State& state) {
-    const std::vector<Quotient> values = shares(static_cast<std::size_t>(state.range(0)));
+    const std::vector<Fraction> values = shares(static_cast<std::size_t>(state.range(0)));
     for (auto _ : state) {
         ValueCounts counts;
-        for (const Quotient& q : values) counts.add(q);
+        for (const Fraction& q : values) counts.add(q);
         benchmark::DoNotOptimize(describe(counts));
     }
     state.counters["values/s"] =

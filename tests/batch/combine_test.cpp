@@ -161,10 +161,11 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
         "doveextinct2,bullyextinct2,retaliatorextinct2,extinct1,extinct2";
     ASSERT_NE(earlier.find(columns), std::string::npos);
     earlier.erase(earlier.find(columns), columns.size());
-    // The header follows the lines that say where the runs came from.
-    const auto header =
-        std::find_if(first.begin(), first.end(), [](const std::string& l) { return l[0] != '#'; });
-    const std::string headerline = "earlier.csv line " + std::to_string(header - first.begin() + 1);
+    // Its header is the line that lacks the columns, after the comment lines.
+    const auto header = std::find_if(first.begin(), first.end(), [](const std::string& line) {
+        return line.find(",hawkextinct1,") != std::string::npos;
+    });
+    const std::string headerline = std::to_string(header - first.begin() + 1);
     std::vector<std::string> reseeded = second;
     reseeded[4].replace(0, reseeded[4].find(','), "999");  // a run number its seed does not belong to
     const std::string otherbatch =
@@ -214,7 +215,7 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
          {"late.csv line " + std::to_string(first.size()), "hawkextinct1 151: not a turn of the run"}},
         {"made before the extinction columns",
          {make("earlier.csv", earlier), files[1]},
-         {headerline, "earlier tussle-batch, without the extinction columns"}},
+         {"earlier.csv line " + headerline, "earlier tussle-batch, without the extinction columns"}},
         {"a run number its seed does not belong to",
          {files[0], make("renumbered.csv", joined(reseeded))},
          {"renumbered.csv line 5", "not that of run 999"}},

@@ -20,8 +20,9 @@
 #include "charts/sweepchart.h"
 #include "collect.h"
 #include "experiment/provenance.h"
-#include "experiment/theory.h"
 #include "paintedtexts.h"
+#include "sim/inplay.h"
+#include "sim/modeltext.h"
 
 namespace tussle::charts {
 

@@ -13,9 +13,9 @@
 namespace tussle::experiment {
 namespace {
 
-ValueCounts counted(const std::vector<Quotient>& values) {
+ValueCounts counted(const std::vector<Fraction>& values) {
     ValueCounts counts;
-    for (const Quotient& q : values) counts.add(q);
+    for (const Fraction& q : values) counts.add(q);
     return counts;
 }
 
@@ -26,7 +26,7 @@ ValueCounts wholes(const std::vector<long long>& values) {
 }
 
 // `count` copies of each value.
-ValueCounts repeated(const std::vector<std::pair<Quotient, int>>& values) {
+ValueCounts repeated(const std::vector<std::pair<Fraction, int>>& values) {
     ValueCounts counts;
     for (const auto& [q, count] : values) {
         for (int i = 0; i < count; ++i) counts.add(q);
@@ -96,7 +96,7 @@ TEST(Statistics, ExactValuesPrintAsTheirDecimals) {
 
 // Shares that add to 1 spread alike; the order of the runs does not matter.
 TEST(Statistics, ComplementsAndOrderGiveTheSameFigures) {
-    std::vector<Quotient> hawks, doves;
+    std::vector<Fraction> hawks, doves;
     for (long long den = 90; den < 140; ++den) {
         for (long long num = 40; num < 80; num += 7) {
             hawks.push_back({num, den});
@@ -118,7 +118,7 @@ TEST(ValueCounts, EqualValuesOfDifferentPairsAreOneValue) {
     ValueCounts counts;
     for (long long i = 0; i < 100000; ++i) {
         const long long num = i % 7 - 3;
-        counts.add(i % 2 == 0 ? Quotient{num, 6} : Quotient{-2 * num, -12});
+        counts.add(i % 2 == 0 ? Fraction{num, 6} : Fraction{-2 * num, -12});
     }
     const auto sorted = counts.sorted();
     EXPECT_EQ(counts.total(), 100000);

@@ -10,9 +10,9 @@ namespace tussle {
 namespace {
 
 TEST(ModelText, Shares) {
-    EXPECT_EQ(sharetext(0.6, Quotient{3, 5}), "3/5 (0.6)");
-    EXPECT_EQ(sharetext(4.0 / 7, Quotient{4, 7}), "4/7 (0.5714285714285714)");
-    EXPECT_EQ(sharetext(1, Quotient{1, 1}), "1");
+    EXPECT_EQ(sharetext(0.6, Fraction{3, 5}), "3/5 (0.6)");
+    EXPECT_EQ(sharetext(4.0 / 7, Fraction{4, 7}), "4/7 (0.5714285714285714)");
+    EXPECT_EQ(sharetext(1, Fraction{1, 1}), "1");
     EXPECT_EQ(sharetext(0.52511415, std::nullopt), "0.5251");
     EXPECT_EQ(sharetext(-1e-9, std::nullopt), "0.0000");
 }
