@@ -67,7 +67,8 @@ public:
             chart_.strategies =
                 sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
             chart_.points.resize(static_cast<std::size_t>(sweep.points()));
-            chart_.title = sweepcharttitle(sweep, settingstext(sweep), options.runs, options.firstrun, seed);
+            chart_.title = sweepcharttitle(sweep, options.runs, options.firstrun, seed);
+            chart_.twopopulations = sweep.twopopulations();
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
         models_ = stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1);
@@ -90,6 +91,10 @@ public:
             }
             addextinction(counts.data() + valuecount, r.extinct);
         }
+    }
+
+    void populationsdone(long long, const TurnStats& pop1, const TurnStats& pop2) override {
+        populations_ = {&pop1, &pop2};
     }
 
     void pointdone(long long point, const TurnStats* turns) override {
@@ -120,7 +125,14 @@ public:
             }
             if (model) p.rest = model->restshares;
         }
-        if (perturn_ && turns) appendturns(text, *turns, *model, columns);
+        if (perturn_ && turns) {
+            // Over both populations, or population 1 alone; then each population's own.
+            const bool two = settings.mode == PopulationMode::TwoPopulations;
+            appendturns(text, *turns, &*model, columns + (two ? ",both" : ",1"));
+            for (std::size_t p = 0; p < 2 && populations_[p]; ++p)
+                appendturns(text, *populations_[p], nullptr, columns + "," + std::to_string(p + 1));
+        }
+        populations_ = {};
         if (turns && !options_.chart.empty() && !sweepchart_) bands_ = turns->bands();
         if (!text.empty() && clearbar_) bar_.clear();
         main_.put(text);
@@ -154,7 +166,8 @@ private:
         return future.get();
     }
 
-    void appendturns(std::string& out, const TurnStats& turns, const PointModel& model,
+    // The model's expected shares are of both populations together: none for one alone.
+    void appendturns(std::string& out, const TurnStats& turns, const PointModel* model,
                      const std::string& columns) const {
         const std::size_t width = turns.strategies().size();
         for (int turn = 1; turn <= turns.turns(); ++turn) {
@@ -177,7 +190,8 @@ private:
                 out += ',';
                 const std::size_t at = static_cast<std::size_t>(turn - 1) * width + s;
                 appendstatsline(out, valuenames[static_cast<std::size_t>(slot(turns.strategies()[s]))], st,
-                                at < model.turnshares.size() ? model.turnshares[at] : std::nullopt, columns);
+                                model && at < model->turnshares.size() ? model->turnshares[at] : std::nullopt,
+                                columns);
             }
         }
     }
@@ -194,6 +208,7 @@ private:
     // The points of the runs handed over whose statistics are still to come.
     std::map<long long, PointValueCounts> counts_;
     std::optional<ShareBands> bands_;
+    std::array<const TurnStats*, 2> populations_{};  // the point's, until its pointdone
     SweepChart chart_;
 };
 
@@ -284,6 +299,7 @@ BatchPlan planof(const BatchOptions& options, std::uint64_t seed) {
     if (options.output == OutputKind::Long) plan.text = RunText::Long;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
+    plan.perpopulation = options.output == OutputKind::PerTurn;
     // Statistics keep each point's counts of values until the point is done.
     if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
     return plan;
