@@ -58,7 +58,8 @@ public:
             chart_.strategies =
                 sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
             chart_.points.resize(static_cast<std::size_t>(sweep.points()));
-            chart_.title = sweepcharttitle(sweep, settingstext(sweep), options.runs, options.firstrun, seed);
+            chart_.title = sweepcharttitle(sweep, options.runs, options.firstrun, seed);
+            chart_.twopopulations = sweep.twopopulations();
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
         if (stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1))
@@ -71,6 +72,10 @@ public:
             main_.put(t);
         }
         if (stats_ || sweepchart_) counts_.add(records);
+    }
+
+    void populationsdone(long long, const TurnStats& pop1, const TurnStats& pop2) override {
+        populations_ = {&pop1, &pop2};
     }
 
     void pointdone(long long point, const TurnStats* turns) override {
@@ -96,7 +101,14 @@ public:
             }
             if (model) p.rest = model->restshares;
         }
-        if (perturn_ && turns) appendturns(text, *turns, *model, columns);
+        if (perturn_ && turns) {
+            // Over both populations, or population 1 alone; then each population's own.
+            const bool two = settings.mode == PopulationMode::TwoPopulations;
+            appendturns(text, *turns, &*model, columns + (two ? ",both" : ",1"));
+            for (std::size_t p = 0; p < 2 && populations_[p]; ++p)
+                appendturns(text, *populations_[p], nullptr, columns + "," + std::to_string(p + 1));
+        }
+        populations_ = {};
         if (turns && !options_.chart.empty() && !sweepchart_) bands_ = turns->bands();
         if (!text.empty() && clearbar_) bar_.clear();
         main_.put(text);
@@ -106,7 +118,8 @@ public:
     SweepChart& sweepchart() { return chart_; }
 
 private:
-    void appendturns(std::string& out, const TurnStats& turns, const PointModel& model,
+    // The model's expected shares are of both populations together: none for one alone.
+    void appendturns(std::string& out, const TurnStats& turns, const PointModel* model,
                      const std::string& columns) const {
         for (const TurnRow& t : turnstatistics(turns, model)) {
             out += std::to_string(t.turn);
@@ -125,6 +138,7 @@ private:
     // The points of the runs handed over whose statistics are still to come.
     PointCounts counts_;
     std::optional<ShareBands> bands_;
+    std::array<const TurnStats*, 2> populations_{};  // the point's, until its pointdone
     SweepChart chart_;
 };
 

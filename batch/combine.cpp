@@ -40,7 +40,8 @@ public:
             chart_.strategies =
                 sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
             chart_.points.resize(static_cast<std::size_t>(sweep.points()));
-            chart_.title = sweepcharttitle(sweep, batch.settings, batch.runs, batch.firstrun, batch.seed);
+            chart_.title = sweepcharttitle(sweep, batch.runs, batch.firstrun, batch.seed);
+            chart_.twopopulations = sweep.twopopulations();
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
         for (long long p = 0; p < lookahead() && p < sweep.points(); ++p) model(p);

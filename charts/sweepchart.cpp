@@ -88,6 +88,12 @@ QValueAxis* addsweepaxis(QChart& chart, const Axis& axis, const std::vector<std:
     return xaxis;
 }
 
+// The strategy's colour halfway to white: unlike a darker shade, it stands
+// apart from the mean's line and legend square at a glance.
+QColor expectedcolour(const QColor& colour) {
+    return QColor((colour.red() + 255) / 2, (colour.green() + 255) / 2, (colour.blue() + 255) / 2);
+}
+
 // One strategy's series over the setting's values.
 struct StrategyLines {
     QAreaSeries* band = new QAreaSeries;
@@ -155,7 +161,7 @@ void addstrategylines(QChart& chart, const StrategyLines& lines, Strategy strate
     attach(lines.marks);
     hidelegend(chart, lines.marks);
     lines.expected->setName(name + " expected by this model at the last turn");
-    lines.expected->setPen(QPen(colour.darker(190), 2, Qt::DotLine));
+    lines.expected->setPen(QPen(expectedcolour(colour), 3, Qt::DotLine));
     attach(lines.expected);
     if (shortnames) hidelegend(chart, lines.expected);
     for (std::size_t r = 0; r < lines.rest.size(); ++r) {
@@ -181,7 +187,9 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     const Axis& axis = c.axes[0];
     const std::vector<std::size_t> order = valueorder(axis);
     QValueAxis* xaxis = addsweepaxis(*chart, axis, order);
-    QValueAxis* yaxis = addshareaxis(*chart, "Final share over both populations (mean, 95% confidence band)");
+    QValueAxis* yaxis = addshareaxis(
+        *chart, c.twopopulations ? "Final share over both populations (mean, 95% confidence band)"
+                                 : "Final share (mean, 95% confidence band)");
     const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
 
     std::vector<const SweepChartPoint*> points(axis.values.size(), nullptr);

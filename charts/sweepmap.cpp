@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "charts/drawing.h"
 #include "charts/textfit.h"
@@ -16,7 +18,7 @@ namespace {
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 QString sharelabel(double v) { return QString::number(v, 'f', 2); }
-QString scalelabel(int tenths) { return QString::number(tenths / 10.0, 'f', 1); }
+QString scalelabel(double v) { return QString::number(v, 'f', 3); }
 
 const QString scaletitle = QStringLiteral("Mean final Hawk share");
 const QString emptynote = QStringLiteral("Grey, crossed: no run had members at the last turn");
@@ -45,8 +47,27 @@ struct MapPlan {
     double line = 0;  // a line of text
     double xlabelwidth = 0, ylabelwidth = 0, scalelabelwidth = 0;
     QStringList acrosstitle, uptitle, scaletitle, note;  // wrapped
+    // The colour scale spans the means shown, so that close values differ.
+    double low = 0, high = 1;
     double barleft() const { return plot.right() + 30; }
+    double scaled(double mean) const { return (mean - low) / (high - low); }
 };
+
+// The least and the greatest mean shown; a span of 0.01 about one value alone.
+std::pair<double, double> scalerange(const SweepChart& chart) {
+    double low = 1, high = 0;
+    for (const SweepChartPoint& p : chart.points) {
+        if (p.at.size() != 2 || p.mean.empty() || !p.mean[0]) continue;
+        low = std::min(low, *p.mean[0]);
+        high = std::max(high, *p.mean[0]);
+    }
+    if (low > high) return {0, 1};
+    if (high - low < 0.01) {
+        const double middle = std::clamp((low + high) / 2, 0.005, 0.995);
+        return {middle - 0.005, middle + 0.005};
+    }
+    return {low, high};
+}
 
 QStringList valuelabels(const Axis& axis) {
     QStringList out;
@@ -86,8 +107,9 @@ MapPlan planmap(const SweepChart& chart, const MapFonts& fonts) {
     const double top = plantitle(plan, chart, fonts) + 14;
     plan.xlabelwidth = widest(valuelabels(chart.axes[0]), m);
     plan.ylabelwidth = widest(valuelabels(chart.axes[1]), m);
+    std::tie(plan.low, plan.high) = scalerange(chart);
     QStringList ticks;
-    for (int tick = 0; tick <= 10; tick += 2) ticks << scalelabel(tick);
+    for (int tick = 0; tick <= 5; ++tick) ticks << scalelabel(plan.low + (plan.high - plan.low) * tick / 5);
     plan.scalelabelwidth = widest(ticks, m);
     const double width = chartsize.width(), height = chartsize.height();
     if (anyempty(chart)) plan.note = wraplines(emptynote, m, width - 110 - margin);
@@ -156,10 +178,12 @@ void paintcells(QPainter& painter, const SweepChart& chart, const MapPlan& plan,
             painter.drawLine(cell.topLeft(), cell.bottomRight());
             continue;
         }
-        const QColor colour = QColor::fromRgb(scalecolour(*mean));
+        const QColor colour = QColor::fromRgb(scalecolour(plan.scaled(*mean)));
         painter.fillRect(cell, colour);
         if (labelled) {
-            painter.setPen(colour.lightness() > 140 ? Qt::black : Qt::white);
+            // By the colour's perceived brightness: lightness calls the greens dark.
+            const double brightness = 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+            painter.setPen(brightness > 140 ? Qt::black : Qt::white);
             painter.drawText(cell, Qt::AlignCenter, sharelabel(*mean));
         }
     }
@@ -220,11 +244,13 @@ void paintscale(QPainter& painter, const MapPlan& plan) {
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.drawRect(QRectF(left, plot.top(), barwidth, plot.height()));
-    for (int tick = 0; tick <= 10; tick += 2) {
-        const double y = plot.bottom() - plot.height() * tick / 10.0;
+    // Its ends are the least and the greatest mean shown.
+    for (int tick = 0; tick <= 5; ++tick) {
+        const double y = plot.bottom() - plot.height() * tick / 5.0;
         painter.drawLine(QPointF(left + barwidth, y), QPointF(left + barwidth + 4, y));
         painter.drawText(QRectF(left + barwidth + 7, y - plan.line / 2, plan.scalelabelwidth, plan.line),
-                         Qt::AlignLeft | Qt::AlignVCenter, scalelabel(tick));
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         scalelabel(plan.low + (plan.high - plan.low) * tick / 5));
     }
     paintcolumn(painter, plan, std::max(left + barwidth + 48, left + barwidth + 7 + plan.scalelabelwidth + 8),
                 90, plan.scaletitle);

@@ -1,5 +1,6 @@
 #include "experiment/chartdata.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -92,8 +93,30 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
     return out;
 }
 
-std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
-                            long long firstrun, const std::optional<std::uint64_t>& seed) {
+std::string appliedsettingstext(const Sweep& sweep) {
+    const bool two = sweep.twopopulations();
+    std::string out;
+    for (const FieldInfo& f : fields()) {
+        const auto axis = std::find_if(sweep.axes.begin(), sweep.axes.end(),
+                                       [&](const Axis& a) { return a.field == f.field; });
+        const int value = fieldvalue(sweep.base, f.field);
+        if (f.population == 2 && !two) continue;
+        if (f.kind == FieldKind::Switch && value == 0) continue;
+        if (f.needs && fieldvalue(sweep.base, *f.needs) == 0) continue;  // always 0 then
+        if (!out.empty()) out += ", ";
+        out += std::string(f.name);
+        if (f.kind == FieldKind::Switch) continue;
+        out += " " + (axis != sweep.axes.end() ? axis->text : fieldtext(f.field, value));
+    }
+    // A value list is the user's text: it must not break the title's lines.
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
+    return out;
+}
+
+std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstrun,
+                            const std::optional<std::uint64_t>& seed) {
+    const std::string settings = appliedsettingstext(sweep);
     std::string title;
     const auto name = [&](std::size_t i) { return "--" + std::string(fieldinfo(sweep.axes[i].field).name); };
     if (sweep.axes.size() == 1) {

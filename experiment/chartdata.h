@@ -57,12 +57,20 @@ struct SweepChartPoint {
 struct SweepChart {
     std::vector<Axis> axes;  // one or two
     std::vector<Strategy> strategies;
+    bool twopopulations = false;          // some point has two: the shares are over both
     std::vector<SweepChartPoint> points;  // by point number
     std::string title;
 };
 
-// `settings` is the settings line of the output's leading comments.
-std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
-                            long long firstrun, const std::optional<std::uint64_t>& seed);
+// The settings that the sweep's runs read, as the flags take them: without
+// population 2's where no point has two populations, the counts of a strategy
+// switched off, and the switches that are off. "mode 1, hawks1 50, doves1 50,
+// turns 200, reproduction 100, death -200:0:20, mutation 0".
+std::string appliedsettingstext(const Sweep& sweep);
+
+// The title of a sweep's chart: what it shows, the settings that apply and the
+// runs and seed, each on a line of its own.
+std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstrun,
+                            const std::optional<std::uint64_t>& seed);
 
 }  // namespace tussle::experiment

@@ -33,7 +33,9 @@ std::string runheader() {
 
 std::string statsheader() { return std::string(statscolumns) + "," + settingheader(); }
 
-std::string perturnheader() { return "turn," + std::string(statscolumns) + "," + settingheader(); }
+std::string perturnheader() {
+    return "turn," + std::string(statscolumns) + "," + settingheader() + ",population";
+}
 
 std::string numbertext(double value) {
     char buffer[400];

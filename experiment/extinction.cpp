@@ -28,30 +28,37 @@ std::pair<double, double> wilson(double hits, double n) {
     return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
 }
 
+// Bit s set where lane s of `empty` is.
+std::uint64_t lanebits(std::uint64_t empty) {
+    return ((empty >> 15) & 1) | ((empty >> 30) & 2) | ((empty >> 45) & 4) | ((empty >> 60) & 8);
+}
+
 }  // namespace
 
 ExtinctionWatch::ExtinctionWatch(const SimulationSettings& settings) {
     result_.two = settings.mode == PopulationMode::TwoPopulations;
-    lanes_ = result_.two ? 0xff : 0x0f;
-    for (int p = 0; p < (result_.two ? 2 : 1); ++p) {
-        for (int s = 0; s < strategycount; ++s) {
-            if (settings.initialcount[static_cast<std::size_t>(p)][static_cast<std::size_t>(s)] > 0) {
-                seen_ |= std::uint64_t{1} << (4 * p + s);
-                alive_[static_cast<std::size_t>(p)] = true;
-            }
-        }
+    for (std::size_t p = 0; p < 2; ++p) {
+        Counts start{};
+        for (std::size_t s = 0; s < strategycount; ++s)
+            start[s] = static_cast<Counts::value_type>(settings.initialcount[p][s]);
+        if (p == 1 && !result_.two) continue;
+        last_[p] = emptylanes(start);
+        seen_ |= (~lanebits(last_[p]) & 0xf) << (4 * p);
+        alive_[p] = lanebits(last_[p]) != 0xf;
     }
 }
 
-void ExtinctionWatch::record(int turn, std::uint64_t empty) {
+void ExtinctionWatch::change(int turn, std::uint64_t empty1, std::uint64_t empty2) {
+    last_ = {empty1, empty2};
+    const std::uint64_t empty = lanebits(empty1) | (result_.two ? lanebits(empty2) << 4 : 0xf0);
+    seen_ |= ~empty & 0xff;
     const std::uint64_t now = empty & seen_ & ~done_;
     for (std::size_t i = 0; i < populationat; ++i) {
         if ((now >> i) & 1) result_.turn[i] = turn;
     }
     done_ |= now;
     for (std::size_t p = 0; p < 2; ++p) {
-        const std::uint64_t all = std::uint64_t{0xf} << (4 * p);
-        if (alive_[p] && (empty & all) == all) {
+        if (alive_[p] && ((empty >> (4 * p)) & 0xf) == 0xf) {
             result_.turn[populationat + p] = turn;
             alive_[p] = false;
         }

@@ -29,35 +29,34 @@ struct Extinction {
 };
 
 // The observer a run's turn loop calls after each turn: a few operations on
-// the counts as one word, and more only at a turn that empties something.
+// each population's counts as one word, and more only at a turn at which a
+// strategy comes or goes.
 class ExtinctionWatch {
 public:
     explicit ExtinctionWatch(const SimulationSettings& settings);
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        const std::uint64_t empty = (emptylanes(pop1) | (emptylanes(pop2) << 4)) & lanes_;
-        seen_ |= ~empty & lanes_;
-        if ((empty & seen_ & ~done_) != 0) [[unlikely]]
-            record(turn, empty);
+        const std::uint64_t empty1 = emptylanes(pop1);
+        const std::uint64_t empty2 = result_.two ? emptylanes(pop2) : 0;
+        if (((empty1 ^ last_[0]) | (empty2 ^ last_[1])) != 0) [[unlikely]]
+            change(turn, empty1, empty2);
     }
     const Extinction& result() const { return result_; }
 
 private:
-    // Bit s set where strategy slot s has no members.
+    // The top bit of each 16-bit lane set where that lane is 0 (counts are never negative).
     static std::uint64_t emptylanes(const Counts& counts) {
         std::uint64_t word;
         static_assert(sizeof word == sizeof counts);
         std::memcpy(&word, counts.data(), sizeof word);
         constexpr std::uint64_t low = 0x7fff7fff7fff7fffULL;
-        // Per 16-bit lane: its top bit set where the lane is 0 (counts are never negative).
-        const std::uint64_t zero = ~(((word & low) + low) | word) & ~low;
-        return ((zero >> 15) & 1) | ((zero >> 30) & 2) | ((zero >> 45) & 4) | ((zero >> 60) & 8);
+        return ~(((word & low) + low) | word) & ~low;
     }
-    void record(int turn, std::uint64_t empty);
+    void change(int turn, std::uint64_t empty1, std::uint64_t empty2);
 
-    std::uint64_t lanes_ = 0;  // the strategies of the populations in the run
-    std::uint64_t seen_ = 0;   // those that have had members
-    std::uint64_t done_ = 0;   // those whose turn is recorded
+    std::array<std::uint64_t, 2> last_{};  // each population's empty lanes after the turn before
+    std::uint64_t seen_ = 0;               // the strategies that have had members: bit 4 p + s
+    std::uint64_t done_ = 0;               // those whose turn is recorded
     std::array<bool, 2> alive_{};
     Extinction result_;
 };

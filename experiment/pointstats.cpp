@@ -65,7 +65,7 @@ std::array<StatsRow, statsrowcount> pointstatistics(const PointValueCounts& coun
     return rows;
 }
 
-std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel& model) {
+std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model) {
     const std::size_t width = turns.strategies().size();
     std::vector<TurnRow> rows;
     rows.reserve(static_cast<std::size_t>(turns.turns()) * width);
@@ -75,7 +75,7 @@ std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel& mo
             rows.push_back({turn,
                             {valuenames[static_cast<std::size_t>(slot(turns.strategies()[s]))],
                              turnstatistic(turns.at(turn, s)),
-                             at < model.turnshares.size() ? model.turnshares[at] : std::nullopt}});
+                             model && at < model->turnshares.size() ? model->turnshares[at] : std::nullopt}});
         }
     }
     return rows;

@@ -50,11 +50,12 @@ std::array<std::string_view, statsrowcount> statsrownames();
 std::array<StatsRow, statsrowcount> pointstatistics(const PointValueCounts& counts, const PointModel& model);
 
 // One row per turn and strategy of `turns`, turn by turn; `model` holds the
-// expected shares of the same strategies at each turn.
+// expected shares of the same strategies at each turn, or is null where
+// there are none (one population of two alone).
 struct TurnRow {
     int turn = 0;
     StatsRow row;
 };
-std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel& model);
+std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model);
 
 }  // namespace tussle::experiment

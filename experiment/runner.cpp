@@ -19,18 +19,30 @@ namespace tussle::experiment {
 namespace {
 
 // Each turn's total and members of each strategy in `strategies`, over the
-// populations that take part.
+// populations that take part; with `each`, after the record of every turn
+// those of population 1 and then population 2 alone.
 class TurnRecorder {
 public:
-    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both)
-        : out_(out), strategies_(strategies), both_(both) {}
+    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each, int turns)
+        : out_(out), strategies_(strategies), both_(both), each_(each && both) {
+        part_ = static_cast<std::size_t>(turns) * (strategies_.size() + 1);
+    }
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        TurnRecord* row = out_ + static_cast<std::size_t>(turn - 1) * (strategies_.size() + 1);
+        const std::size_t at = static_cast<std::size_t>(turn - 1) * (strategies_.size() + 1);
+        TurnRecord* row = out_ + at;
         row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
         for (std::size_t i = 0; i < strategies_.size(); ++i) {
             row[1 + i] = static_cast<TurnRecord>(countof(pop1, strategies_[i]) +
                                                  (both_ ? countof(pop2, strategies_[i]) : 0));
+        }
+        if (!each_) return;
+        for (std::size_t p = 0; p < 2; ++p) {
+            const Counts& counts = p == 0 ? pop1 : pop2;
+            TurnRecord* own = out_ + (p + 1) * part_ + at;
+            own[0] = static_cast<TurnRecord>(total(counts));
+            for (std::size_t i = 0; i < strategies_.size(); ++i)
+                own[1 + i] = static_cast<TurnRecord>(countof(counts, strategies_[i]));
         }
     }
 
@@ -38,6 +50,15 @@ private:
     TurnRecord* out_;
     const std::vector<Strategy>& strategies_;
     bool both_;
+    bool each_;
+    std::size_t part_ = 0;  // the values of one population's record
+};
+
+// A point's per-turn statistics: over the populations that take part, then,
+// where asked for, of each population of a two-population point.
+struct PointTurns {
+    std::unique_ptr<TurnStats> all;
+    std::array<std::unique_ptr<TurnStats>, 2> each;
 };
 
 int mostturns(const Sweep& sweep) {
@@ -57,6 +78,7 @@ struct Layout {
     int depth = 3;               // blocks in flight
     long long pointsheld = 1;    // points a block may span, with per-turn statistics or the plan's bound
     std::size_t recordsize = 0;  // TurnRecord values per run
+    std::size_t groups = 1;      // records per run: over the populations, then each population's
     int turns = 0;               // the most of any point
     int pieces = 1;              // turn ranges added on their own
 };
@@ -77,10 +99,11 @@ Layout layoutof(const BatchPlan& plan, int threads) {
         perrun += (80 + sizeof(ResultsRow)) * static_cast<std::size_t>(l.turns + 2);
     if (plan.text == RunText::Long) perrun += longrunbytes(l.turns, 2);
     if (!plan.turnshares.empty()) {
-        l.recordsize = static_cast<std::size_t>(l.turns) * (plan.turnshares.size() + 1);
+        l.groups = plan.perpopulation && plan.sweep.twopopulations() ? 3 : 1;
+        l.recordsize = l.groups * static_cast<std::size_t>(l.turns) * (plan.turnshares.size() + 1);
         perrun += l.recordsize * sizeof(TurnRecord);
-        l.pointsheld = static_cast<long long>(
-            std::max<std::size_t>(2, heldbytes / TurnStats::bytes(plan.turnshares.size(), l.turns)));
+        l.pointsheld = static_cast<long long>(std::max<std::size_t>(
+            2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.turns))));
         l.pieces = std::min(l.turns, 4 * threads);
     }
     l.blockruns = std::clamp<long long>(static_cast<long long>(blockbytes / perrun), 1, 1 << 14);
@@ -124,7 +147,8 @@ std::vector<long long> pointsending(const Block& b, long long runs, long long to
 }  // namespace
 
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
-                      std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies) {
+                      std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
+                      int recordturns, bool eachpopulation) {
     RunRecord record;
     record.point = point;
     record.run = run;
@@ -139,7 +163,8 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     validatesettings(settings);  // before the table is sized from the settings
     ResultsTable results = table ? ResultsTable::headed(settings.turns + 1) : ResultsTable();
     TableWriter writer(results, settings);
-    TurnRecorder recorder(turns, strategies, settings.mode == PopulationMode::TwoPopulations);
+    TurnRecorder recorder(turns, strategies, settings.mode == PopulationMode::TwoPopulations, eachpopulation,
+                          recordturns > 0 ? recordturns : settings.turns);
     record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
         watch(turn, pop1, pop2);
         if (table) writer(turn, pop1, pop2);
@@ -161,7 +186,7 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
     // A block whose runs the sink has taken, kept for the next: its buffers
     // are then written again where they are, not taken afresh from the system.
     std::unique_ptr<Block> spare;
-    std::map<long long, std::unique_ptr<TurnStats>> held;
+    std::map<long long, PointTurns> held;
 
     const auto chunk = [&](Block& b, std::size_t index, long long from, long long until) {
         long long point = -1;
@@ -192,9 +217,10 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
                 b.records[at] = appendlongrun(text, settings, point, run, seed);
                 continue;
             }
-            RunRecord& record = b.records[at] = simulaterun(
-                settings, point, run, seed, plan.text == RunText::Tables ? &text : nullptr,
-                layout.recordsize ? b.turns.data() + at * layout.recordsize : nullptr, plan.turnshares);
+            RunRecord& record = b.records[at] =
+                simulaterun(settings, point, run, seed, plan.text == RunText::Tables ? &text : nullptr,
+                            layout.recordsize ? b.turns.data() + at * layout.recordsize : nullptr,
+                            plan.turnshares, layout.turns, layout.groups > 1);
             if (lines) lines->append(text, record, columns);
         }
         done.fetch_add(until - from);
@@ -236,13 +262,21 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
         pool.waituntil([&] { return b.pending.load() == 0; }, tick);
 
         if (!plan.turnshares.empty()) {
-            // Each turn range of the block is added by one task.
-            std::vector<TurnStats*> stats;
+            // Each turn range of the block is added by one task. Each point's
+            // statistics, and where the record is longer each population's.
+            std::vector<std::array<TurnStats*, 3>> stats;
             const long long first = b.start / runs;
+            const std::size_t part = layout.recordsize / layout.groups;
             for (long long p = first; p <= (b.end - 1) / runs; ++p) {
-                auto& slot = held[p];
-                if (!slot) slot = std::make_unique<TurnStats>(plan.turnshares, plan.sweep.at(p).turns);
-                stats.push_back(slot.get());
+                PointTurns& slot = held[p];
+                const SimulationSettings settings = plan.sweep.at(p);
+                if (!slot.all) {
+                    slot.all = std::make_unique<TurnStats>(plan.turnshares, settings.turns);
+                    for (std::size_t g = 1;
+                         g < layout.groups && settings.mode == PopulationMode::TwoPopulations; ++g)
+                        slot.each[g - 1] = std::make_unique<TurnStats>(plan.turnshares, settings.turns);
+                }
+                stats.push_back({slot.all.get(), slot.each[0].get(), slot.each[1].get()});
             }
             std::atomic<int> pieces{layout.pieces};
             const Drain piecesdrain{pool};
@@ -258,13 +292,19 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
                         for (int from = fromturn; from < toturn; from += tile) {
                             const int until = std::min(toturn, from + tile);
                             for (long long g = b.start; g < b.end;) {
-                                // The block's runs of one point at once.
+                                // The block's runs of one point at once, and of each
+                                // population's record where it has them.
                                 const long long p = g / runs;
                                 const long long end = std::min(b.end, (p + 1) * runs);
-                                stats[static_cast<std::size_t>(p - first)]->add(
-                                    b.turns.data() +
-                                        static_cast<std::size_t>(g - b.start) * layout.recordsize,
-                                    layout.recordsize, static_cast<std::size_t>(end - g), from, until);
+                                const auto& point = stats[static_cast<std::size_t>(p - first)];
+                                for (std::size_t k = 0; k < 3; ++k) {
+                                    if (!point[k]) continue;
+                                    point[k]->add(
+                                        b.turns.data() +
+                                            static_cast<std::size_t>(g - b.start) * layout.recordsize +
+                                            k * part,
+                                        layout.recordsize, static_cast<std::size_t>(end - g), from, until);
+                                }
                                 g = end;
                             }
                         }
@@ -278,8 +318,14 @@ void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
         sink.runs(b.records, b.texts);
         for (const long long p : pointsending(b, runs, to)) {
             const auto found = held.find(p);
-            sink.pointdone(p, found == held.end() ? nullptr : found->second.get());
-            if (found != held.end()) held.erase(found);
+            if (found == held.end()) {
+                sink.pointdone(p, nullptr);
+                continue;
+            }
+            const PointTurns& turns = found->second;
+            if (turns.each[0]) sink.populationsdone(p, *turns.each[0], *turns.each[1]);
+            sink.pointdone(p, turns.all.get());
+            held.erase(found);
         }
         spare = std::move(inflight.front());
         inflight.pop_front();

@@ -2,6 +2,7 @@
 // results in run order: point by point, each point's runs in turn.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -47,6 +48,8 @@ struct BatchPlan {
     // Per-turn statistics of each point's shares of these strategies; none
     // when empty.
     std::vector<Strategy> turnshares;
+    // With turnshares, also those of each population of the two-population points.
+    bool perpopulation = false;
     // The most points a block of runs handed over together may span, where
     // the sink holds something for each point until it is done; 0 for no bound.
     long long pointsheld = 0;
@@ -63,13 +66,19 @@ public:
     // Every run of the point in the plan's range has been handed over; with
     // the point's per-turn statistics when the plan asks for them.
     virtual void pointdone(long long point, const TurnStats* turns) = 0;
+    // Before pointdone, where the plan asks for each population's per-turn
+    // statistics and the point has two populations.
+    virtual void populationsdone(long long, const TurnStats&, const TurnStats&) {}
 };
 
 // One run with SeededRandom(seed) through the engine's turn loop. Appends its
 // table to `table` when not null; writes its per-turn record to `turns`
-// (TurnStats' layout for `strategies`) when not null.
+// (TurnStats' layout for `strategies`) when not null. With `eachpopulation`, a
+// two-population run's record goes on with population 1's and then population
+// 2's, each `recordturns` turns long (0: the run's turns).
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
-                      std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies);
+                      std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
+                      int recordturns = 0, bool eachpopulation = false);
 
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,

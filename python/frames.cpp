@@ -155,9 +155,24 @@ private:
 // each point, as --per-turn does.
 class PointRows : public BatchSink {
 public:
+    // The per-turn lines' last column: "both", 1 or 2 where the sweep has two
+    // populations, as pandas reads it then; else always 1.
+    static ColumnSpec populationspec(const Sweep& sweep) {
+        if (sweep.twopopulations()) return {"population", Kind::Text, {"both", "1", "2"}};
+        return {"population", Kind::Int, {}};
+    }
+
     PointRows(Columns& columns, const Batch& b, WorkerPool& pool, bool perturn)
         : sweep_(b.options.sweep), perturn_(perturn) {
-        if (perturn) turn_ = columns.ints(0);
+        if (perturn) {
+            turn_ = columns.ints(0);
+            const std::size_t last = 1 + 2 + StatsColumns::numbers + SettingColumns::specs().size();
+            if (sweep_.twopopulations()) {
+                populationcodes_ = columns.codes(last);
+            } else {
+                populationints_ = columns.ints(last);
+            }
+        }
         stats_.emplace(columns, perturn ? 1 : 0);
         ModelNeeds needs;
         if (perturn) needs.turnshares = b.plan.turnshares;
@@ -177,16 +192,36 @@ public:
             return;
         }
         if (!turns) return;
-        for (const TurnRow& t : turnstatistics(*turns, model)) {
+        // Over both populations, or population 1 alone; then each population's own.
+        const bool two = settings.mode == PopulationMode::TwoPopulations;
+        turnrows(*turns, &model, point, settings, two ? 0 : 1);
+        for (std::size_t p = 0; p < 2 && populations_[p]; ++p)
+            turnrows(*populations_[p], nullptr, point, settings, static_cast<int>(p) + 1);
+        populations_ = {};
+    }
+
+    void populationsdone(long long, const TurnStats& pop1, const TurnStats& pop2) override {
+        populations_ = {&pop1, &pop2};
+    }
+
+private:
+    // `population` 0 for both together.
+    void turnrows(const TurnStats& turns, const PointModel* model, long long point,
+                  const SimulationSettings& settings, int population) {
+        for (const TurnRow& t : turnstatistics(turns, model)) {
             turn_[row_] = t.turn;
+            if (populationcodes_) populationcodes_[row_] = static_cast<std::uint8_t>(population);
+            if (populationints_) populationints_[row_] = population;
             stats_->set(row_++, t.row, point, settings);
         }
     }
 
-private:
     const Sweep& sweep_;
     bool perturn_;
     std::int64_t* turn_ = nullptr;
+    std::uint8_t* populationcodes_ = nullptr;
+    std::int64_t* populationints_ = nullptr;
+    std::array<const TurnStats*, 2> populations_{};
     std::optional<StatsColumns> stats_;
     std::optional<ModelQueue> models_;
     PointCounts counts_;
@@ -199,16 +234,22 @@ std::size_t statsrows(const Batch& b, bool perturn) {
     const Sweep& sweep = b.options.sweep;
     if (!perturn) return static_cast<std::size_t>(sweep.points()) * statsrowcount;
     std::size_t rows = 0;
-    for (long long p = 0; p < sweep.points(); ++p)
-        rows += static_cast<std::size_t>(sweep.at(p).turns) * b.plan.turnshares.size();
+    for (long long p = 0; p < sweep.points(); ++p) {
+        const SimulationSettings s = sweep.at(p);
+        // Two-population points have each population's lines too.
+        const std::size_t sets = s.mode == PopulationMode::TwoPopulations ? 3 : 1;
+        rows += static_cast<std::size_t>(s.turns) * b.plan.turnshares.size() * sets;
+    }
     return rows;
 }
 
 py::dict statistics(const std::vector<std::string>& args, py::object progress, bool perturn) {
     const Batch b = readbatch(args, perturn ? OutputKind::PerTurn : OutputKind::Stats);
     WorkerPool pool(b.plan.threads);
-    Columns columns(statsrows(b, perturn),
-                    StatsColumns::specs(perturn ? perturnheader() : statsheader(), perturn ? 1 : 0));
+    std::vector<ColumnSpec> specs =
+        StatsColumns::specs(perturn ? perturnheader() : statsheader(), perturn ? 1 : 0);
+    if (perturn) specs.push_back(PointRows::populationspec(b.options.sweep));
+    Columns columns(statsrows(b, perturn), std::move(specs));
     PointRows rows(columns, b, pool, perturn);
     runwithoutgil(b, pool, rows, std::move(progress));
     return result(columns, b, 0);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 
 #include "charts/sweepchart.h"
@@ -58,6 +59,14 @@ TEST(Charts, OverOneOrTwoSweptSettings) {
           "Death threshold (--death)", "Mean final share of each strategy against --death"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     EXPECT_EQ(svg.find("Dotted:"), std::string::npos);
+    // Only the settings that apply, worded for one population.
+    EXPECT_NE(
+        svg.find("mode 1, hawks1 50, doves1 50, turns 300, reproduction 100, death -200:0:50, mutation 0"),
+        std::string::npos);
+    EXPECT_NE(svg.find("20 runs of each point, seed 1"), std::string::npos);
+    for (const char* text : {"hawks2", "bullies1", "bully off", "over both populations"})
+        EXPECT_EQ(svg.find(text), std::string::npos) << text;
+    EXPECT_NE(svg.find("Final share (mean, 95% confidence band)"), std::string::npos);
     // Four strategies' lines have no room in the legend: the title says what they are.
     const QString four = folder.filePath("four.svg");
     ran({"--mutation", "0,1", "--runs", "5", "--seed", "1", "--turns", "50", "--chart", four});
@@ -71,13 +80,26 @@ TEST(Charts, OverOneOrTwoSweptSettings) {
     for (const char* text : {"Mean final Hawk share", "Hawks at the start, population 1 (--hawks1)",
                              "Reproduction threshold (--reproduction)"})
         EXPECT_NE(drawn.find(text), std::string::npos) << text;
-    // Each point's cell has the scale's colour for its mean.
+    // The scale spans the means shown, its ends labelled with them, and each
+    // point's cell has the scale's colour for its mean.
     const Table stats = readtable(ran(two + QStringList{"--stats"}).out);
+    double low = 1, high = 0;
+    for (const auto& row : stats.rows) {
+        if (row.at("value") != "hawkshare") continue;
+        low = std::min(low, std::stod(row.at("mean")));
+        high = std::max(high, std::stod(row.at("mean")));
+    }
+    ASSERT_GT(high - low, 0.01);
+    for (const double bound : {low, high}) {
+        const std::string label = ">" + QString::number(bound, 'f', 3).toStdString() + "<";
+        EXPECT_NE(drawn.find(label), std::string::npos) << label;
+    }
     int cells = 0;
     for (const auto& row : stats.rows) {
         if (row.at("value") != "hawkshare") continue;
         ++cells;
-        const QString colour = QColor::fromRgb(scalecolour(std::stod(row.at("mean")))).name();
+        const double scaled = (std::stod(row.at("mean")) - low) / (high - low);
+        const QString colour = QColor::fromRgb(scalecolour(scaled)).name();
         EXPECT_NE(drawn.find("fill=\"" + colour.toStdString() + "\""), std::string::npos)
             << "point " << row.at("point") << " mean " << row.at("mean");
     }

@@ -245,7 +245,7 @@ TEST(Provenance, PandasAndRReadTheOutputs) {
     const struct {
         const char* kind;
         const char* rowscolumns;
-    } cases[] = {{"", "6 44"}, {"--stats", "72 26"}, {"--per-turn", "200 27"}, {"--long", "306 9"}};
+    } cases[] = {{"", "6 44"}, {"--stats", "72 26"}, {"--per-turn", "200 28"}, {"--long", "306 9"}};
     for (const auto& c : cases) {
         const QString file = folder.filePath("out.csv");
         QStringList flags = args + QStringList{"--output", file};
@@ -317,6 +317,43 @@ TEST(PerTurn, GivesTheStatisticsOfEachShareAtEachTurn) {
             EXPECT_NEAR(std::stod(last.at(exact)), std::stod(final.at(exact)), 1e-12) << exact;
         for (const char* p : {"p5", "p50", "p95"})
             EXPECT_NEAR(std::stod(last.at(p)), std::stod(final.at(p)), 0.0025) << p;
+    }
+}
+
+// Two populations: after the lines over both, each population's own, whose
+// last turn gives the statistics of its final shares.
+TEST(PerTurn, GivesEachPopulationsLinesAfterThoseOverBoth) {
+    const QStringList args{"--mode", "2",      "--hawks2", "20",      "--doves2", "80",      "--runs",
+                           "60",     "--seed", "2",        "--turns", "100",      "--death", "-60"};
+    const Table turns = readtable(ran(args + QStringList{"--per-turn"}).out);
+    ASSERT_EQ(turns.rows.size(), 3u * 100u * 2u) << "over both, then population 1, then 2";
+    EXPECT_EQ(turns.header.back(), "population");
+    const Table stats = readtable(ran(args + QStringList{"--stats"}).out);
+    const auto statsof = [&](const std::string& value) {
+        for (const auto& row : stats.rows) {
+            if (row.at("value") == value) return row;
+        }
+        ADD_FAILURE() << value << " not in --stats";
+        return stats.rows.front();
+    };
+    const char* populations[] = {"both", "1", "2"};
+    for (std::size_t p = 0; p < 3; ++p) {
+        EXPECT_EQ(turns.rows[200 * p].at("population"), populations[p]);
+        EXPECT_EQ(turns.rows[200 * p].at("turn"), "1");
+        EXPECT_EQ(turns.rows[200 * p + 199].at("population"), populations[p]);
+        for (std::size_t s = 0; s < 2; ++s) {
+            const auto& last = turns.rows[200 * p + 198 + s];
+            EXPECT_EQ(last.at("turn"), "100");
+            const auto& final = statsof(last.at("value") + (p == 0 ? "" : populations[p]));
+            EXPECT_EQ(last.at("n"), final.at("n"));
+            // This model's expected path is of both populations together.
+            if (p > 0) {
+                EXPECT_EQ(last.at("expected"), "");
+            }
+            for (const char* exact : {"mean", "sd", "ci95low", "ci95high"})
+                EXPECT_NEAR(std::stod(last.at(exact)), std::stod(final.at(exact)), 1e-12)
+                    << populations[p] << " " << last.at("value") << " " << exact;
+        }
     }
 }
 

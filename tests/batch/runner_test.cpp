@@ -48,7 +48,7 @@ const std::vector<std::string> busy{
     "--mutation",     "1",  "--reproduction", "50",           "--seed",     "77"};
 
 TEST(Runner, OutputIsTheSameWhateverTheThreads) {
-    for (const char* output : {"", "--table", "--stats"}) {
+    for (const char* output : {"", "--table", "--stats", "--per-turn", "--long"}) {
         auto args = withargs(busy, {"--runs", "37"});
         if (*output) args.push_back(output);
         const Output one = runwith(withargs(args, {"--threads", "1"}));

@@ -76,7 +76,7 @@ Drawn sweepchart(const std::vector<Axis>& axes, const std::vector<Strategy>& str
     SweepChart c;
     c.axes = axes;
     c.strategies = strategies;
-    c.title = sweepcharttitle(sweep, settingstext(sweep), 1000, 2000, 12345678901234567890ull);
+    c.title = sweepcharttitle(sweep, 1000, 2000, 12345678901234567890ull);
     for (long long p = 0; p < sweep.points(); ++p) {
         SweepChartPoint point;
         point.at = sweep.coordinates(p);

@@ -11,9 +11,10 @@
 namespace tussle::experiment {
 namespace {
 
+// With its extinction turns, as the batch runs it.
 RunRecord seededrun(const SimulationSettings& s, std::uint64_t seed) {
-    SeededRandom random(seed);
-    return {0, static_cast<long long>(seed), seed * 0x9e3779b97f4a7c15ULL, runturns(s, random), {}};
+    return simulaterun(s, 0, static_cast<long long>(seed), seed * 0x9e3779b97f4a7c15ULL, nullptr, nullptr,
+                       {});
 }
 
 std::vector<RunRecord> records() {

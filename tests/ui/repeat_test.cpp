@@ -185,7 +185,9 @@ void RepeatTest::givesTheBatchsNumbers() {
 
     QString perturncommand = command;
     perturncommand.replace(QStringLiteral("--stats"), QStringLiteral("--per-turn"));
-    const auto turns = csvrows(runcommand(perturncommand), {"turn", "value"});
+    // The lines over the populations that take part, not those of each population alone.
+    const auto turns = csvrows(runcommand(perturncommand), {"turn", "value", "population"});
+    const QString pooled = r.settings.mode == tussle::PopulationMode::TwoPopulations ? "both" : "1";
     QChart* drawn = chart->control<QChartView>("chtruns")->chart();
     const auto thousandths = [](double v) { return std::round(v * 1000) / 1000; };
     for (std::size_t s = 0; s < r.bands.strategies.size(); ++s) {
@@ -202,7 +204,7 @@ void RepeatTest::givesTheBatchsNumbers() {
         }
         QVERIFY(mean->count() >= std::min(r.bands.turns, 500));
         for (int turn = 1; turn <= r.bands.turns; ++turn) {
-            const QStringList& row = turns[QString::number(turn) + ',' + value];
+            const QStringList& row = turns[QString::number(turn) + ',' + value + ',' + pooled];
             const double m = r.bands.at(r.bands.mean, turn, s);
             if (std::isnan(m)) {
                 QVERIFY(std::isnan(field(row, "mean")));
