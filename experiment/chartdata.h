@@ -3,13 +3,17 @@
 // charts still collects them, so that a batch's steps are the same.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "experiment/pointmodel.h"
+#include "experiment/runvalues.h"
 #include "experiment/sweep.h"
+#include "experiment/valuecounts.h"
 #include "sim/fraction.h"
 #include "sim/settings.h"
 #include "sim/strategy.h"
@@ -64,5 +68,16 @@ struct SweepChart {
 // `settings` is the settings line of the output's leading comments.
 std::string sweepcharttitle(const Sweep& sweep, const std::string& settings, long long runs,
                             long long firstrun, const std::optional<std::uint64_t>& seed);
+
+// The chart of a sweep before its points come in: over two settings a map of
+// the Hawk share alone, over one the shares of the strategies in play.
+// `settings` and the rest as for sweepcharttitle.
+SweepChart sweepchartframe(const Sweep& sweep, const std::string& settings, long long runs,
+                           long long firstrun, const std::optional<std::uint64_t>& seed);
+
+// The point's place and the statistics of its runs' values; what this model
+// expects and its rest point where `model` is given.
+void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
+                   const std::array<ValueCounts, valuecount>& counts, const PointModel* model);
 
 }  // namespace tussle::experiment
