@@ -17,6 +17,7 @@
 #include "experiment/theory.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
+#include "sim/random.h"
 
 namespace tussle::batch {
 
@@ -122,11 +123,18 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
         return refuse("--chart: not allowed with " + std::to_string(batch.sweep.axes.size()) +
                       " swept settings in the files; allowed: --chart over at most two swept settings");
     }
+    if (!options.chart.empty() && batch.sweep.axes.empty() && batch.stream != SeededRandom::streamversion) {
+        return refuse(
+            "--chart: the chart of one point's turns replays its runs, and this tussle-batch makes "
+            "those of " +
+            streamtext(SeededRandom::streamversion) + " alone; the files hold runs of " +
+            streamtext(batch.stream));
+    }
 
     WorkerPool pool(options.threads);
     // Nothing is printed until every run has been read and found sound.
     MainOutput main(options.outputfile, out, true);
-    std::string text = provenance(options.args, batch.seed, batch.settings, batch.runsline);
+    std::string text = provenance(options.args, batch.seed, batch.settings, batch.runsline, batch.stream);
     if (batch.sweep.axes.empty()) text += theorytext(batch.sweep.base);
     main.put(text + expectednote(batch.sweep.twopopulations()) + statsheader() + "\n");
     Combined combined(batch, options, pool, main);

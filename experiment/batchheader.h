@@ -22,6 +22,7 @@ struct BatchHeader {
     std::string command;  // the lines' texts as the file gives them
     std::string settings;
     std::string runsline;
+    int stream = 0;  // the seeded stream of its runs
 
     long long total() const { return sweep.points() * runs; }
     // A run's place in the batch: its point's runs come before those of the next.

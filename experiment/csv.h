@@ -1,6 +1,7 @@
 // The text forms of the batch output: locale-independent numbers and CSV lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,23 @@ std::string perturnheader();
 
 // `columns` is settingcolumns() of the run's point.
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);
+
+// Forms the same lines, keeping the text of the fractions it has formed: a
+// batch's values are quotients of a few small counts, so most repeat, and the
+// shortest digits of a double cost more to find than a short run costs to play.
+class RunLineWriter {
+public:
+    void append(std::string& out, const RunRecord& record, std::string_view columns);
+
+private:
+    struct Known {
+        std::uint64_t key = 0;  // numerator and denominator
+        std::uint8_t size = 0;  // 0: nothing kept here
+        std::array<char, 23> text{};
+    };
+    static constexpr int knownbits = 9;
+    std::array<Known, std::size_t{1} << knownbits> known_{};
+};
 
 // A line of statistics; `expected` is the value this model's expected path
 // gives, beside the runs' mean.

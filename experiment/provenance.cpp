@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/random.h"
+
 namespace tussle::experiment {
 
 namespace {
@@ -71,24 +73,32 @@ std::string settingstext(const Sweep& sweep) {
     return out;
 }
 
+std::string streamtext(int stream) {
+    return "stream " + std::to_string(stream) +
+           (stream == 1 ? " (an earlier tussle-batch's, with no stream line)" : "");
+}
+
 std::string runstext(long long runs, long long points, long long firstrun) {
     return std::to_string(runs) + " of each of " + std::to_string(points) +
            (points == 1 ? " point" : " points") + ", from run " + std::to_string(firstrun);
 }
 
 std::string provenance(const std::vector<std::string>& args, const std::optional<std::uint64_t>& seed,
-                       const std::string& settings, const std::string& runs) {
+                       const std::string& settings, const std::string& runs,
+                       const std::optional<int>& stream) {
     std::string out = std::string("# tussle-batch ") + TUSSLE_BATCH_VERSION + "\n";
     out += commandlinestart + commandtext(args) + "\n";
     out += std::string(seedlinestart) + (seed ? std::to_string(*seed) : "unknown") + "\n";
     if (!settings.empty()) out += settingslinestart + settings + "\n";
     if (!runs.empty()) out += runslinestart + runs + "\n";
+    out += std::string(streamlinestart) + (stream ? std::to_string(*stream) : "unknown") + "\n";
     return out;
 }
 
 std::string provenance(const BatchOptions& options, std::uint64_t seed) {
     return provenance(options.args, seed, settingstext(options.sweep),
-                      runstext(options.runs, options.sweep.points(), options.firstrun));
+                      runstext(options.runs, options.sweep.points(), options.firstrun),
+                      SeededRandom::streamversion);
 }
 
 }  // namespace tussle::experiment

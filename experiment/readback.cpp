@@ -4,6 +4,9 @@
 #include <optional>
 
 #include "experiment/batchoptions.h"
+#include "experiment/provenance.h"
+#include "sim/random.h"
+#include "sim/run.h"
 
 namespace tussle::experiment {
 
@@ -15,12 +18,23 @@ const char* linename(OriginLine::Kind kind) {
         case OriginLine::Kind::Command: return "command line";
         case OriginLine::Kind::Settings: return "settings line";
         case OriginLine::Kind::Runs: return "runs line";
+        case OriginLine::Kind::Stream: return "stream line";
     }
     return "";
 }
 
 constexpr OriginLine::Kind headerlines[] = {OriginLine::Kind::Seed, OriginLine::Kind::Command,
                                             OriginLine::Kind::Settings, OriginLine::Kind::Runs};
+
+// Whether a run's final counts are those its seed gives in the stream.
+template <class Source>
+bool remade(const RunLine& r) {
+    Source random(r.record.seed);
+    return runturns(r.settings, random).final == r.record.outcome.final;
+}
+
+// How many runs of a file without leading lines are made again.
+constexpr int remadeperfile = 8;
 
 std::string runtext(long long run, long long point) {
     return "run " + std::to_string(run) + " of point " + std::to_string(point);
@@ -43,7 +57,7 @@ std::string stretchtext(const BatchHeader& b, const RunStretch& s) {
 ReadBack::ReadBack(std::vector<std::string> names) {
     bool anyruns = false;
     for (const std::string& name : names) {
-        files_.push_back({name, {}, false});
+        files_.push_back({name, {}, false, false});
         std::map<OriginLine::Kind, OriginLine> lead;
         bool runs = false;
         RunFileReader::read(
@@ -62,11 +76,16 @@ ReadBack::ReadBack(std::vector<std::string> names) {
                     std::string("not the leading lines of tussle-batch's per-run CSV: no ") + linename(kind));
             }
         }
+        // Written before the stream was named: stream 1, told of at the seed line.
+        lead.emplace(OriginLine::Kind::Stream,
+                     OriginLine{OriginLine::Kind::Stream, "1", 0, lead.at(OriginLine::Kind::Seed).line});
+        files_.back().labelled = true;
         if (origin_.empty()) {
             origin_ = lead;
             headerfile_ = files_.size() - 1;
         }
         for (const OriginLine::Kind kind : headerlines) checkorigin(name, lead.at(kind));
+        checkorigin(name, lead.at(OriginLine::Kind::Stream));
     }
     std::string all;
     for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
@@ -89,21 +108,50 @@ void ReadBack::takeheader() {
     try {
         batch_ = readheader(origin_.at(OriginLine::Kind::Seed).seed, text(OriginLine::Kind::Command),
                             text(OriginLine::Kind::Settings), text(OriginLine::Kind::Runs));
+        batch_.stream = std::stoi(text(OriginLine::Kind::Stream));
     } catch (const HeaderError& e) {
         const OriginLine::Kind kind = e.line == HeaderError::Line::Command    ? OriginLine::Kind::Command
                                       : e.line == HeaderError::Line::Settings ? OriginLine::Kind::Settings
                                                                               : OriginLine::Kind::Runs;
         throw InputError(files_[headerfile_].name, origin_.at(kind).line, e.what());
     }
+    // The runs of a piece without leading lines are checked against the
+    // stream by making some again, which only a known stream allows.
+    if (batch_.stream != SeededRandom::streamversion && batch_.stream != SeededRandomStream1::streamversion) {
+        throw InputError(files_[headerfile_].name, origin_.at(OriginLine::Kind::Stream).line,
+                         "runs of seeded stream " + std::to_string(batch_.stream) +
+                             ", which this tussle-batch does not know (a later version's?): it makes " +
+                             streamtext(SeededRandom::streamversion) + " and reads " +
+                             streamtext(SeededRandomStream1::streamversion) + " too");
+    }
 }
 
 void ReadBack::checkorigin(const std::string& file, const OriginLine& o) const {
     const OriginLine& known = origin_.at(o.kind);
+    if (o.kind == OriginLine::Kind::Stream && o.text != known.text) {
+        throw InputError(file, o.line,
+                         "runs of another seeded stream: " + streamtext(std::stoi(o.text)) + " where " +
+                             where(o.kind) + " has " + streamtext(std::stoi(known.text)) +
+                             "; the same seed gives other runs in each stream, so they cannot be combined");
+    }
     if (o.text != known.text) {
         throw InputError(file, o.line,
                          std::string("runs of another batch: its ") + linename(o.kind) +
                              " differs from that of " + where(o.kind));
     }
+}
+
+// A file without leading lines names no stream: its first runs are made
+// again in the batch's stream, and a run of another stream ends otherwise.
+void ReadBack::checkstream(const std::string& file, const RunLine& r) const {
+    const bool same = batch_.stream == SeededRandom::streamversion ? remade<SeededRandom>(r)
+                                                                   : remade<SeededRandomStream1>(r);
+    if (same) return;
+    throw InputError(file, r.line,
+                     "runs of another seeded stream: the run is not what " + streamtext(batch_.stream) +
+                         " of " + where(OriginLine::Kind::Stream) +
+                         " gives for its seed; the same seed gives other runs in each stream, so they cannot "
+                         "be combined");
 }
 
 RunStretches ReadBack::placeruns() {
@@ -222,10 +270,15 @@ void ReadBack::read(const OnPoint& onpoint) {
     });
     Reading state;
     for (const File* f : order) {
+        int remaining = f->labelled ? 0 : remadeperfile;
         RunFileReader::read(
             f->name,
             [&](const RunLine& r) {
                 take(f->name, r, state, onpoint);
+                if (remaining > 0) {
+                    --remaining;
+                    checkstream(f->name, r);
+                }
                 return true;
             },
             [&](const OriginLine& o) { checkorigin(f->name, o); });

@@ -43,8 +43,9 @@ public:
 private:
     struct File {
         std::string name;
-        RunStretches runs;    // where its runs are, from the quick pass
-        bool placed = false;  // the quick pass read the place of every run
+        RunStretches runs;      // where its runs are, from the quick pass
+        bool placed = false;    // the quick pass read the place of every run
+        bool labelled = false;  // it has the leading lines, which name its stream
     };
     // What the full read holds: the points whose runs are not all handed on.
     struct Reading {
@@ -60,6 +61,7 @@ private:
     RunStretches placeruns();
     void take(const std::string& file, const RunLine& r, Reading& state, const OnPoint& onpoint) const;
     void checkorigin(const std::string& file, const OriginLine& o) const;
+    void checkstream(const std::string& file, const RunLine& r) const;
     [[noreturn]] void missing(const RunStretches& have) const;
     std::string where(OriginLine::Kind kind) const;
 

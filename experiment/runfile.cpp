@@ -254,6 +254,11 @@ std::optional<OriginLine> originline(const std::string& file, const std::string&
     } else if (line.rfind(runslinestart, 0) == 0) {
         origin.kind = OriginLine::Kind::Runs;
         origin.text = after(runslinestart);
+    } else if (line.rfind(streamlinestart, 0) == 0) {
+        origin.kind = OriginLine::Kind::Stream;
+        origin.text = after(streamlinestart);
+        if (origin.text == "unknown") return std::nullopt;
+        if (!wholenumber(origin.text, 1, 1 << 30)) throw InputError(file, number, "not a stream line");
     } else {
         return std::nullopt;
     }

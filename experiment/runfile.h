@@ -29,7 +29,7 @@ struct RunLine {
 
 // A comment line that says where the runs came from.
 struct OriginLine {
-    enum class Kind { Seed, Command, Settings, Runs };
+    enum class Kind { Seed, Command, Settings, Runs, Stream };
     Kind kind = Kind::Seed;
     std::string text;        // after "# seed: " and the like
     std::uint64_t seed = 0;  // the seed line's number
@@ -41,7 +41,7 @@ public:
     // Lines longer than this are not this program's.
     static constexpr std::size_t longestline = 1 << 22;
 
-    // Calls onorigin for each seed, command, settings or runs line and onrun
+    // Calls onorigin for each seed, command, settings, runs or stream line and onrun
     // for each run's line, in the file's order, until onrun returns false;
     // throws InputError.
     static void read(const std::string& file, const std::function<bool(const RunLine&)>& onrun,

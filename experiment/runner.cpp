@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "experiment/csv.h"
@@ -170,6 +171,7 @@ public:
             pool_.waituntil([&] { return b.pending.load() == 0; }, [this] { tick(); });
             if (!plan_.turnshares.empty()) addturns(b);
             handover(b);
+            spare_ = std::move(inflight_.front());
             inflight_.pop_front();
             tick();
         }
@@ -187,7 +189,11 @@ private:
         std::uint64_t key = 0;
         std::string columns;
         std::string& text = b.texts[index];
-        if (plan_.text == RunText::Lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
+        std::optional<RunLineWriter> lines;
+        if (plan_.text == RunText::Lines) {
+            text.reserve(static_cast<std::size_t>(until - from) * 300);
+            lines.emplace();
+        }
         for (long long g = from; g < until; ++g) {
             if (g / runs_ != point) {
                 point = g / runs_;
@@ -205,7 +211,7 @@ private:
             RunRecord& record = b.records[at] = simulaterun(
                 settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
                 layout_.recordsize ? b.turns.data() + at * layout_.recordsize : nullptr, plan_.turnshares);
-            if (plan_.text == RunText::Lines) appendrunline(text, record, columns);
+            if (lines) lines->append(text, record, columns);
         }
         done_.fetch_add(until - from);
         b.pending.fetch_sub(1);
@@ -213,7 +219,8 @@ private:
 
     // Puts the block that starts at run `start` in flight; the run after it.
     long long submit(long long start) {
-        auto b = std::make_unique<Block>();
+        auto b = spare_ ? std::move(spare_) : std::make_unique<Block>();
+        for (std::string& text : b->texts) text.clear();
         b->start = start;
         b->end = std::min(to_, start + layout_.blockruns);
         if (!plan_.turnshares.empty() || plan_.pointsheld > 0)
@@ -262,10 +269,14 @@ private:
                     constexpr int tile = 8;
                     for (int from = fromturn; from < toturn; from += tile) {
                         const int until = std::min(toturn, from + tile);
-                        for (long long g = b.start; g < b.end; ++g) {
-                            const auto at = static_cast<std::size_t>(g - b.start);
-                            stats[static_cast<std::size_t>(g / runs_ - first)]->add(
-                                b.turns.data() + at * layout_.recordsize, from, until);
+                        for (long long g = b.start; g < b.end;) {
+                            // The block's runs of one point at once.
+                            const long long p = g / runs_;
+                            const long long end = std::min(b.end, (p + 1) * runs_);
+                            stats[static_cast<std::size_t>(p - first)]->add(
+                                b.turns.data() + static_cast<std::size_t>(g - b.start) * layout_.recordsize,
+                                layout_.recordsize, static_cast<std::size_t>(end - g), from, until);
+                            g = end;
                         }
                     }
                     pieces.fetch_sub(1);
@@ -295,6 +306,9 @@ private:
     const bool notes_;
     std::atomic<long long> done_{0};
     std::deque<std::unique_ptr<Block>> inflight_;
+    // A block whose runs the sink has taken, kept for the next: its buffers
+    // are then written again where they are, not taken afresh from the system.
+    std::unique_ptr<Block> spare_;
     std::map<long long, std::unique_ptr<TurnStats>> held_;
 };
 

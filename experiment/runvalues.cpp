@@ -4,17 +4,21 @@ namespace tussle::experiment {
 
 RunValues runvalues(const RunOutcome& outcome) {
     RunValues values;
-    const auto defined = [](const Fraction& q) { return q.defined() ? std::optional(q) : std::nullopt; };
+    // Each value is made in its place: an optional formed apart and copied in
+    // is written in pieces and read back whole, which stalls every copy.
+    const auto set = [&](std::size_t i, const Fraction& q) {
+        if (q.defined()) values[i].emplace(q);
+    };
     const SummaryNumbers summary = summarynumbers(outcome);
-    for (std::size_t i = 0; i < summary.share.size(); ++i) values[i] = defined(summary.share[i]);
-    values[4] = defined(summary.growth1);
-    if (summary.growth2) values[5] = defined(*summary.growth2);
+    for (std::size_t i = 0; i < summary.share.size(); ++i) set(i, summary.share[i]);
+    set(4, summary.growth1);
+    if (summary.growth2) set(5, *summary.growth2);
     const bool both = outcome.mode == PopulationMode::TwoPopulations;
     for (std::size_t p = 0; p < (both ? 2u : 1u); ++p) {
         const Counts& counts = outcome.final[p];
-        values[totalsat + p] = Fraction{total(counts), 1};
+        set(totalsat + p, {total(counts), 1});
         for (std::size_t s = 0; s < counts.size(); ++s)
-            values[population1at + 4 * p + s] = defined({counts[s], total(counts)});
+            set(population1at + 4 * p + s, {counts[s], total(counts)});
     }
     return values;
 }

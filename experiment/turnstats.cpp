@@ -10,6 +10,9 @@ namespace {
 
 constexpr double unit = 0x1p52;
 
+// How many runs ahead a record's row is asked for.
+constexpr std::size_t prefetchruns = 8;
+
 // hi * 2^128 + lo: the exact sums of squares times a count need up to 152 bits.
 struct Wide {
     widesum hi = 0;
@@ -80,27 +83,34 @@ std::size_t TurnStats::bytes(std::size_t strategies, int turns) {
     return static_cast<std::size_t>(turns) * strategies * (sizeof(Sums) + bins * sizeof(std::uint32_t));
 }
 
-void TurnStats::add(const TurnRecord* record, int fromturn, int toturn) {
+void TurnStats::add(const TurnRecord* first, std::size_t apart, std::size_t runs, int fromturn, int toturn) {
     const std::size_t width = strategies_.size();
     toturn = std::min(toturn, turns_ + 1);
     for (int turn = fromturn; turn < toturn; ++turn) {
-        const TurnRecord* row = record + static_cast<std::size_t>(turn - 1) * stride();
-        if (row[0] == 0) continue;  // no members, no shares
-        const double all = row[0];
+        const TurnRecord* rows = first + static_cast<std::size_t>(turn - 1) * stride();
         const std::size_t cell = static_cast<std::size_t>(turn - 1) * width;
         for (std::size_t s = 0; s < width; ++s) {
-            const double share = row[1 + s] / all;
-            // Rounded to the nearest whole number, ties to even, as llrint does for
-            // 0 <= x <= 2^52, but inline: a call here spills the loop's registers.
-            const auto q = static_cast<std::uint64_t>((share * unit + 0x1p52) - 0x1p52);
-            Sums& sums = sums_[cell + s];
-            sums.sum += q;
-            sums.squares += static_cast<widesum>(q) * q;
-            sums.least = std::min(sums.least, q);
-            sums.most = std::max(sums.most, q);
-            ++sums.count;
-            const int bin = std::min(static_cast<int>(share * bins), bins - 1);
-            ++histogram_[(cell + s) * bins + static_cast<std::size_t>(bin)];
+            // One cell over all the runs at once: its sums stay in registers,
+            // and only the histogram is written for each run.
+            Sums sums = sums_[cell + s];
+            std::uint32_t* histogram = &histogram_[(cell + s) * bins];
+            for (std::size_t r = 0; r < runs; ++r) {
+                const TurnRecord* row = rows + r * apart;
+                // Each run's record lies pages from the last: asked for ahead.
+                if (r + prefetchruns < runs) __builtin_prefetch(row + prefetchruns * apart);
+                if (row[0] == 0) continue;  // no members, no shares
+                const double share = row[1 + s] / static_cast<double>(row[0]);
+                // Rounded to the nearest whole number, ties to even, as llrint does for
+                // 0 <= x <= 2^52, but inline: a call here spills the loop's registers.
+                const auto q = static_cast<std::uint64_t>((share * unit + 0x1p52) - 0x1p52);
+                sums.sum += q;
+                sums.squares += static_cast<widesum>(q) * q;
+                sums.least = std::min(sums.least, q);
+                sums.most = std::max(sums.most, q);
+                ++sums.count;
+                ++histogram[std::min(static_cast<int>(share * bins), bins - 1)];
+            }
+            sums_[cell + s] = sums;
         }
     }
 }

@@ -59,7 +59,9 @@ public:
 
     // Adds turns [fromturn, toturn) (1-based) of a run's record. Calls for
     // disjoint turn ranges may run on different threads at once.
-    void add(const TurnRecord* record, int fromturn, int toturn);
+    void add(const TurnRecord* record, int fromturn, int toturn) { add(record, 0, 1, fromturn, toturn); }
+    // The same for `runs` records, each `apart` values after the last.
+    void add(const TurnRecord* first, std::size_t apart, std::size_t runs, int fromturn, int toturn);
 
     TurnSummary at(int turn, std::size_t strategy) const;
     ShareBands bands() const;

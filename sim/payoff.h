@@ -37,10 +37,14 @@ constexpr Payoff payoff(Strategy row, Strategy column) {
 // totals stay far below 2^24): it draws the first strategy after Hawk that has
 // members (with Hawks alone H is 1, which the source never gives). The bounds
 // rise, so the number of shares passed is the slot drawn.
+//
+// Sixteen bytes with no padding, so the shares are copied as whole words: a
+// copy of 13 bytes, read back as wider words, stalls the turn that reads it.
 struct DrawShares {
     std::array<float, 3> least{};
-    bool members = false;  // false: an empty population, nothing to draw
+    std::int32_t members = 0;  // the population's members; 0: nothing to draw
 };
+static_assert(sizeof(DrawShares) == 4 * sizeof(float));
 
 namespace detail {
 
@@ -60,7 +64,7 @@ inline DrawShares drawshares(const Counts& count) {
     const float hd = cumulative(count[0] + count[1]);
     const float hdb = cumulative(count[0] + count[1] + count[2]);
     shares.least = {h, hd == h ? h : detail::floatabove(hd), hdb == h ? h : detail::floatabove(hdb)};
-    shares.members = true;
+    shares.members = t;
     return shares;
 }
 

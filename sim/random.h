@@ -24,13 +24,18 @@ public:
 // exact in single precision and identical with every compiler.
 constexpr float unitfloat(std::uint32_t bits) { return static_cast<float>(bits >> 8) * 0x1p-24f; }
 
-// The splitmix64 finaliser, a strong 64-bit mixer.
-constexpr std::uint64_t mix64(std::uint64_t x) {
-    x += 0x9e3779b97f4a7c15ULL;
+// splitmix64's step: 2^64 / the golden ratio, odd.
+inline constexpr std::uint64_t goldengamma = 0x9e3779b97f4a7c15ULL;
+
+// The splitmix64 finaliser alone, a bijection of 64-bit words.
+constexpr std::uint64_t finalise64(std::uint64_t x) {
     x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
     x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
     return x ^ (x >> 31);
 }
+
+// splitmix64's output for state x: a strong 64-bit mixer.
+constexpr std::uint64_t mix64(std::uint64_t x) { return finalise64(x + goldengamma); }
 
 namespace detail {
 
@@ -89,6 +94,19 @@ public:
     void seed(std::uint64_t initstate) {
         inc_ = detail::Pcg32Parts::defaultincrement();
         start(initstate);
+    }
+
+    // The state the next number comes from, as a plain pcg32 would hold it,
+    // plus `offset`: added to the part that does not wait on the state, so
+    // the sum waits on one multiplication and one addition.
+    std::uint64_t current(std::uint64_t offset = 0) const {
+        const auto at = static_cast<std::size_t>(taken_);
+        return steps.factor[at] * base_ + (steps.increments[at] * inc_ + offset);
+    }
+    // Goes on from `state` on the same stream, without pcg32's seeding step.
+    void restart(std::uint64_t state) {
+        base_ = state;
+        taken_ = 0;
     }
 
     // The output i places after the next one (0: the next); i < reach.
@@ -180,17 +198,48 @@ private:
 
 // Seeded with a number: each re-seed mixes a re-seed counter into the state
 // instead of the clock, so a seeded run is reproducible.
+//
+// Stream 2: a re-seed is one mix of the running state with the counter, taken
+// as the new state on the stream the seed chose. A turn's numbers wait on its
+// re-seed, and each re-seed on the last, so this chain is the least a turn
+// takes; stream 1 made it two numbers, two mixes and pcg32's seeding. Any
+// change to the numbers a seed gives is a new stream: `streamversion` names it
+// in every output that a seed can reproduce.
 class SeededRandom final : public RandomSource {
 public:
+    static constexpr int streamversion = 2;
+
     explicit SeededRandom(std::uint64_t seed) : generator_(mix64(seed), mix64(~seed)) {}
-    // The next two numbers and the counter, mixed, give the new state and stream.
+    // The counter steps by splitmix64's gamma, so adding it is the mix's own
+    // first step: re-seed k mixes the running state plus k times the gamma.
     void reseed() override {
+        reseeds_ += goldengamma;
+        generator_.restart(finalise64(generator_.current(reseeds_)));
+    }
+    float next() override { return unitfloat(generator_()); }
+    float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    void skip(int n) { generator_.skip(n); }
+
+private:
+    LookaheadPcg32 generator_;
+    std::uint64_t reseeds_ = 0;  // re-seeds so far, times goldengamma
+};
+
+// Seeded stream 1, which earlier versions made their runs with: a re-seed took
+// the next two numbers and the counter, mixed, as pcg32's seed and stream.
+// Kept to tell the runs of files made with it from those of stream 2.
+class SeededRandomStream1 final {
+public:
+    static constexpr int streamversion = 1;
+
+    explicit SeededRandomStream1(std::uint64_t seed) : generator_(mix64(seed), mix64(~seed)) {}
+    void reseed() {
         const std::uint64_t high = generator_.ahead(0);
         const std::uint64_t low = generator_.ahead(1);
         const std::uint64_t state = mix64(((high << 32) | low) ^ mix64(++reseeds_));
         generator_.seed(state, mix64(state));
     }
-    float next() override { return unitfloat(generator_()); }
+    float next() { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 

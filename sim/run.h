@@ -80,10 +80,12 @@ struct TurnState {
         follow(rules);
     }
     // After a breeding pass that may have changed population 1, 2 or both.
-    void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
+    // Always inlined: about one turn in four has a birth or a death, and a
+    // call there costs as much as the shares it forms.
+    [[gnu::always_inline]] void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
         if (changed1) shares1 = drawshares(countsof(pop[0]));
         if (changed2) shares2 = drawshares(countsof(pop[1]));
-        drawable = shares1.members && (!rules.two || shares2.members);
+        drawable = shares1.members > 0 && (!rules.two || shares2.members > 0);
     }
 
     std::array<PopulationLanes, 2> pop;

@@ -3,6 +3,8 @@
 //   - 10,000 runs of 3000 turns, two populations, every strategy, mutation 1,
 //     with the per-run CSV and with the chart's per-turn statistics;
 //   - 1,000,000 runs of 50 turns, the per-run CSV: short runs must scale;
+//     on one thread also with and without forming the lines, the sink
+//     dropping them;
 //   - a sweep of 21 death values x 20 reproduction values x 100 runs of 3000
 //     turns (42,000 runs), the per-run CSV and the statistics of each point.
 // Peak memory: bench/batch/peakmemory.
@@ -108,6 +110,36 @@ void BM_ShortRuns1000000(benchmark::State& state) {
     runflags(state, {"--runs", "1000000", "--turns", "50", "--seed", "1"}, 1000000);
 }
 
+// The same runs through the library, with and without forming their CSV
+// lines, which the sink drops: the difference is what forming them costs.
+void shortruns(benchmark::State& state, RunText text) {
+    BatchPlan plan;
+    plan.sweep.base.turns = 50;
+    plan.runs = 1000000;
+    plan.seed = 1;
+    plan.threads = threadsof(state);
+    plan.text = text;
+    class Drop : public BatchSink {
+    public:
+        void runs(std::span<const RunRecord> records, std::span<const std::string> texts) override {
+            benchmark::DoNotOptimize(records.data());
+            benchmark::DoNotOptimize(texts.data());
+        }
+        void pointdone(long long, const TurnStats*) override {}
+    } sink;
+    for (auto _ : state) {
+        WorkerPool pool(plan.threads);
+        runbatch(plan, pool, sink, nullptr);
+    }
+    state.counters["threads"] = plan.threads;
+    state.counters["ns/run"] =
+        benchmark::Counter(static_cast<double>(plan.runs) * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_ShortRunsAlone1000000(benchmark::State& state) { shortruns(state, RunText::None); }
+void BM_ShortRunsLines1000000(benchmark::State& state) { shortruns(state, RunText::Lines); }
+
 const std::vector<std::string> sweepflags{"--death", "-200:0:10", "--reproduction", "10:200", "--runs",
                                           "100",     "--turns",   "3000",           "--seed", "1"};
 
@@ -125,5 +157,7 @@ void BM_Sweep42000Stats(benchmark::State& state) {
 BENCHMARK(BM_Batch10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Batch10000Turns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ShortRuns1000000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ShortRunsAlone1000000)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_ShortRunsLines1000000)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Sweep42000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Sweep42000Stats)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

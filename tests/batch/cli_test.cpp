@@ -69,7 +69,7 @@ TEST(Program, WithoutSeedTheClockSeedIsShownAndRepeatsTheBatch) {
 // 0 reads -0.01, from 5 to 6 reads 5.95, with no floating-point trace.
 TEST(Program, StatsPercentilesReadAsExactDecimals) {
     const Outcome o =
-        run({"--hawks1", "5", "--doves1", "1", "--turns", "100", "--runs", "500", "--seed", "2", "--stats"});
+        run({"--hawks1", "5", "--doves1", "1", "--turns", "100", "--runs", "500", "--seed", "15", "--stats"});
     ASSERT_EQ(o.exitcode, 0) << o.err;
     const auto field = [&](const std::string& value, int column) {
         const auto at = o.out.find("\n" + value + ",");
@@ -80,7 +80,7 @@ TEST(Program, StatsPercentilesReadAsExactDecimals) {
     };
     EXPECT_EQ(field("growth1", 7), "-0.01");
     EXPECT_EQ(field("total1", 7), "5.95");
-    EXPECT_EQ(field("total1", 2), "11.984");
+    EXPECT_EQ(field("total1", 2), "12.092");
 }
 
 TEST(Program, WritesTheChartFile) {

@@ -14,7 +14,10 @@
 #include <unistd.h>
 
 #include "csvtext.h"
+#include "experiment/csv.h"
+#include "experiment/runfile.h"
 #include "program.h"
+#include "sim/run.h"
 
 namespace {
 
@@ -297,6 +300,98 @@ TEST_F(StatsFrom, StandsOnlyWithTheOutputsItCanMake) {
         EXPECT_NE(o.err.find("a file --stats-from reads"), std::string::npos) << o.err;
     }
     EXPECT_EQ(readall(files[0]), runs);
+}
+
+// A file as an earlier tussle-batch made it: the same lines, but each run's
+// counts from seeded stream 1, and no stream line.
+std::string asstream1(const std::string& text) {
+    std::string out;
+    for (const std::string& line : linesof(text)) {
+        if (line.rfind("# stream: ", 0) == 0) continue;
+        if (line.rfind('#', 0) == 0 || line.rfind("run,", 0) == 0) {
+            out += line;
+            continue;
+        }
+        tussle::experiment::RunLine r = tussle::experiment::RunFileReader::readline(
+            "", 0, std::string_view(line).substr(0, line.size() - 1));
+        tussle::SeededRandomStream1 random(r.record.seed);
+        r.record.outcome = tussle::runturns(r.settings, random);
+        tussle::experiment::appendrunline(out, r.record,
+                                          tussle::experiment::settingcolumns(r.record.point, r.settings));
+    }
+    return out;
+}
+
+// The same seed gives other runs in each seeded stream: files of two streams
+// are not one batch, whichever pieces name their stream.
+TEST_F(StatsFrom, RunsOfAnotherSeededStreamAreRefused) {
+    const QStringList one{"--runs", "30", "--seed", "6", "--turns", "150", "--death", "-80"};
+    const QStringList files = pieces(one, 3);
+    QStringList old;
+    for (int k = 0; k < 3; ++k) {
+        old << file(QString("old-%1.csv").arg(k + 1));
+        writeall(old[k], asstream1(readall(files[k])));
+    }
+    ASSERT_NE(readall(old[0]), readall(files[0]));
+    struct Case {
+        const char* what;
+        QStringList files;
+        std::vector<std::string> mentions;
+    };
+    const std::vector<Case> cases{
+        {"a piece of stream 1 in a batch of stream 2",
+         {files[0], old[1], files[2]},
+         {"old-2.csv line 1", "another seeded stream", "stream 2 of ", "piece-1.csv line 6"}},
+        {"pieces of stream 2 in a batch of stream 1",
+         {old[0], files[1], files[2]},
+         {"piece-2.csv line 1", "stream 1 (an earlier tussle-batch's, with no stream line) of ",
+          "old-1.csv line 3"}},
+        {"the first piece of each stream",
+         {old[0], files[0]},
+         {"piece-1.csv line 6", "stream 2 where ", "old-1.csv line 3 has stream 1"}},
+    };
+    for (const Case& c : cases) {
+        // Without --chart, which a batch of stream 1 refuses before its runs are read.
+        const Outcome o = run(QStringList{"--stats-from"} + c.files);
+        EXPECT_EQ(o.exitcode, 2) << c.what;
+        EXPECT_TRUE(o.out.empty()) << c.what;
+        EXPECT_TRUE(oneline(o.err)) << o.err;
+        const std::string& err = o.err;
+        for (const std::string& m : c.mentions)
+            EXPECT_NE(err.find(m), std::string::npos) << c.what << ": " << err;
+    }
+
+    // An earlier batch's pieces alone still give their statistics, named as
+    // stream 1; its chart of every turn would replay other runs.
+    const Outcome earlier = run(QStringList{"--stats-from"} + old);
+    ASSERT_EQ(earlier.exitcode, 0) << earlier.err;
+    EXPECT_NE(earlier.out.find("\n# stream: 1\n"), std::string::npos) << earlier.out;
+    EXPECT_NE(earlier.out.find("\nvalue,n,mean,"), std::string::npos);
+    if (drawscharts) {
+        const Outcome chart =
+            run(QStringList{"--stats-from"} + old + QStringList{"--chart", file("old.svg")});
+        EXPECT_EQ(chart.exitcode, 2);
+        EXPECT_TRUE(oneline(chart.err)) << chart.err;
+        EXPECT_NE(chart.err.find("those of stream 2 alone"), std::string::npos) << chart.err;
+        EXPECT_FALSE(QFile::exists(file("old.svg")));
+    }
+    const Outcome whole = run(QStringList{"--stats-from"} + files);
+    ASSERT_EQ(whole.exitcode, 0) << whole.err;
+    EXPECT_NE(whole.out.find("\n# stream: 2\n"), std::string::npos) << whole.out;
+
+    // A stream this version does not make cannot be checked in the pieces
+    // without leading lines, so it is not taken on the first piece's word.
+    std::string later = readall(files[0]);
+    const std::size_t at = later.find("\n# stream: 2\n");
+    ASSERT_NE(at, std::string::npos);
+    later.replace(at, 12, "\n# stream: 3");
+    writeall(file("later-1.csv"), later);
+    const Outcome unknown = run(QStringList{"--stats-from", file("later-1.csv"), files[1], files[2]});
+    EXPECT_EQ(unknown.exitcode, 2);
+    EXPECT_TRUE(unknown.out.empty());
+    EXPECT_TRUE(oneline(unknown.err)) << unknown.err;
+    for (const char* m : {"later-1.csv line 6", "seeded stream 3", "does not know", "makes stream 2"})
+        EXPECT_NE(unknown.err.find(m), std::string::npos) << unknown.err;
 }
 
 }  // namespace

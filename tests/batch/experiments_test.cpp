@@ -219,6 +219,18 @@ TEST(Provenance, LeadsEveryOutputWithItsHeader) {
     EXPECT_NE(clock.comments[2], " seed: unknown");
 }
 
+// Every output a seed can make again names the seeded stream its runs come
+// from, after the other leading lines.
+TEST(Provenance, NamesTheSeededStream) {
+    for (const char* kind : {"", "--stats", "--per-turn"}) {
+        QStringList flags{"--runs", "2", "--seed", "3", "--turns", "50"};
+        if (*kind) flags << kind;
+        const Table t = readtable(ran(flags).out);
+        ASSERT_GE(t.comments.size(), 6u) << kind;
+        EXPECT_EQ(t.comments[5], " stream: 2") << kind;
+    }
+}
+
 // pandas and R read past the leading comments, as their own options tell them to.
 TEST(Provenance, PandasAndRReadTheOutputs) {
     QTemporaryDir folder;

@@ -155,7 +155,7 @@ TEST(OutputFiles, OutputFileHoldsWhatStandardOutputWould) {
     const Outcome o = runprogram({"--seed", "5", "--output", folder.filePath("link.csv")});
     EXPECT_EQ(o.exitcode, 0) << o.err;
     EXPECT_TRUE(QFileInfo(folder.filePath("link.csv")).isSymLink());
-    EXPECT_EQ(readall(file).count('\n'), 7) << "five lines of where it came from, the header, one run";
+    EXPECT_EQ(readall(file).count('\n'), 8) << "six lines of where it came from, the header, one run";
     struct stat status {};
     ASSERT_EQ(stat(QFile::encodeName(file).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
@@ -174,7 +174,7 @@ TEST(OutputFiles, PathsOfOpenDescriptorsAreWrittenInPlace) {
                   "\"$PROGRAM\" --seed 1 --runs 2 --output /dev/fd/3 3>> log && "
                   "\"$PROGRAM\" --seed 1 --output /dev/fd/3 3< log; echo \"$?\"; cat log");
     EXPECT_EQ(o.out.substr(0, 8), "2\nfirst\n") << o.out;
-    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 2 + 7 + 8) << o.out;
+    EXPECT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 2 + 8 + 9) << o.out;
     EXPECT_TRUE(oneline(o.err)) << o.err;
     EXPECT_NE(o.err.find("--output /dev/fd/3: cannot be written"), std::string::npos) << o.err;
 }

@@ -1,6 +1,7 @@
-// Final counts of a few seeded runs, recorded once: a change to the engine that
-// alters the seeded stream, or the order in which the rules take their numbers,
-// shows here.
+// Final counts of a few seeded runs, recorded once for the seeded stream they
+// come from: a change to the engine that alters the seeded stream, or the
+// order in which the rules take their numbers, shows here, and is a new
+// stream version, which outputs name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +53,8 @@ SimulationSettings lonehawk() {
     return s;
 }
 
+static_assert(SeededRandom::streamversion == 2, "the counts below are stream 2's");
+
 class Pinned : public ::testing::TestWithParam<PinnedRun> {};
 
 TEST_P(Pinned, FinalCountsAsRecorded) {
@@ -68,6 +71,29 @@ TEST_P(Pinned, FinalCountsAsRecorded) {
 INSTANTIATE_TEST_SUITE_P(
     SeededRuns, Pinned,
     ::testing::Values(
+        PinnedRun{"DefaultsSeed1", SimulationSettings{}, 1, {72, 60, 0, 0}, {50, 50, 0, 0}},
+        PinnedRun{"DefaultsSeed42", SimulationSettings{}, 42, {67, 58, 0, 0}, {50, 50, 0, 0}},
+        PinnedRun{"EveryStrategySeed7", everystrategy(), 7, {136, 85, 205, 141}, {147, 84, 213, 163}},
+        PinnedRun{"EveryStrategySeed2026", everystrategy(), 2026, {143, 86, 195, 145}, {130, 82, 196, 153}},
+        PinnedRun{"DeathZeroSeed3", deathzero(), 3, {0, 113, 1388, 0}, {0, 0, 0, 0}},
+        PinnedRun{"LoneHawkSeed11", lonehawk(), 11, {250, 1, 0, 0}, {0, 3, 0, 0}}),
+    [](const auto& info) { return info.param.name; });
+
+// Stream 1, kept to check files made with it, still gives the runs that
+// earlier versions made.
+class PinnedStream1 : public ::testing::TestWithParam<PinnedRun> {};
+
+TEST_P(PinnedStream1, FinalCountsAsRecorded) {
+    const PinnedRun& c = GetParam();
+    SeededRandomStream1 random(c.seed);
+    const RunOutcome outcome = runturns(c.settings, random);
+    EXPECT_EQ(outcome.final[0], c.final1);
+    EXPECT_EQ(outcome.final[1], c.final2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SeededRuns, PinnedStream1,
+    ::testing::Values(
         PinnedRun{"DefaultsSeed1", SimulationSettings{}, 1, {78, 60, 0, 0}, {50, 50, 0, 0}},
         PinnedRun{"DefaultsSeed42", SimulationSettings{}, 42, {71, 62, 0, 0}, {50, 50, 0, 0}},
         PinnedRun{"EveryStrategySeed7", everystrategy(), 7, {98, 86, 179, 160}, {140, 82, 202, 172}},
@@ -80,15 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Pinned, SummaryNumbersOfTheSameRun) {
     SeededRandom a(2026);
     const SummaryNumbers n = summarynumbers(runturns(everystrategy(), a));
-    EXPECT_EQ(n.share[0].num, 124 + 165);
-    EXPECT_EQ(n.share[0].den, 124 + 84 + 203 + 156 + 165 + 85 + 209 + 166);
-    EXPECT_EQ(n.growth1.num, 124 + 84 + 203 + 156 - 200);
+    EXPECT_EQ(n.share[0].num, 143 + 130);
+    EXPECT_EQ(n.share[0].den, 143 + 86 + 195 + 145 + 130 + 82 + 196 + 153);
+    EXPECT_EQ(n.growth1.num, 143 + 86 + 195 + 145 - 200);
     ASSERT_TRUE(n.growth2.has_value());
-    EXPECT_EQ(n.growth2->den, 165 + 85 + 209 + 166);
+    EXPECT_EQ(n.growth2->den, 130 + 82 + 196 + 153);
 
     SeededRandom b(2026);
     const RunResult r = runsimulation(everystrategy(), b);
-    EXPECT_EQ(r.summary.hawkshare, "24.24%");  // 289 / 1192
+    EXPECT_EQ(r.summary.hawkshare, "24.16%");  // 273 / 1130
 }
 
 }  // namespace

@@ -110,6 +110,22 @@ TEST(LookaheadPcg32, SameNumbersAsPcg32) {
     for (int i = 0; i < 40; ++i) ASSERT_EQ(ahead(), plain()) << "default stream, number " << i;
 }
 
+// Going on from the running state changes nothing, wherever the generator
+// stands: the state a re-seed mixes is the one the next number comes from.
+TEST(LookaheadPcg32, RestartFromTheRunningStateKeepsTheNumbers) {
+    pcg32 plain(2024, 5);
+    LookaheadPcg32 ahead(2024, 5);
+    for (int taken = 0; taken < 3 * LookaheadPcg32::reach; ++taken) {
+        ahead.restart(ahead.current());
+        LookaheadPcg32 restarted = ahead;
+        pcg32 later = plain;
+        for (int k = 0; k < LookaheadPcg32::reach + 1; ++k) {
+            ASSERT_EQ(restarted(), later()) << "after " << taken << " numbers";
+        }
+        ASSERT_EQ(ahead(), plain());
+    }
+}
+
 TEST(SeededRandom, SameSeedSameNumbersThroughReseeds) {
     SeededRandom a(99);
     SeededRandom b(99);
@@ -137,7 +153,7 @@ TEST(SeededRandom, KnownNumbers) {
     random.reseed();
     const std::vector<float> afterreseed = take(random, 2);
     EXPECT_EQ(first, (std::vector<float>{0x1.df278p-4f, 0x1.9a227p-4f, 0x1.82ed2p-3f}));
-    EXPECT_EQ(afterreseed, (std::vector<float>{0x1.e1f966p-1f, 0x1.c62a96p-1f}));
+    EXPECT_EQ(afterreseed, (std::vector<float>{0x1.90a084p-2f, 0x1.7fa14p-5f}));
 }
 
 SimulationSettings busy() {
@@ -183,7 +199,7 @@ TEST(SeededRandom, KnownRun) {
     const RunSummary s = runsimulation(busy(), random).summary;
     EXPECT_EQ((std::vector<std::string>{s.hawkshare, s.doveshare, s.bullyshare, s.retaliatorshare, s.growth1,
                                         s.growth2}),
-              (std::vector<std::string>{"28.63%", "21.68%", "28.63%", "21.06%", "66.78%", "46.81%"}));
+              (std::vector<std::string>{"34.90%", "20.20%", "29.80%", "15.10%", "66.78%", "47.09%"}));
 }
 
 }  // namespace
