@@ -15,6 +15,8 @@
 #include "batch/mainoutput.h"
 #include "batch/progress.h"
 #include "experiment/csv.h"
+#include "experiment/extinction.h"
+#include "experiment/longform.h"
 #include "experiment/pieces.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
@@ -44,6 +46,9 @@ std::optional<double> tothousandths(const std::optional<double>& v) {
     if (!v) return v;
     return std::round(*v * 1000) / 1000;
 }
+
+// The run values' counts, then the extinctions'.
+using PointValueCounts = std::array<ValueCounts, valuecount + extinctionstats>;
 
 // Everything a batch prints, formed as its runs and points come in.
 class Outputs : public BatchSink {
@@ -78,6 +83,7 @@ public:
             for (std::size_t i = 0; i < values.size(); ++i) {
                 if (values[i]) counts[i].add(*values[i]);
             }
+            addextinction(counts.data() + valuecount, r.extinct);
         }
     }
 
@@ -89,12 +95,13 @@ public:
             if (point + lookahead() <= lastpoint_) this->model(point + lookahead());
         }
         const std::string columns = settingcolumns(point, settings);
-        const std::array<ValueCounts, valuecount> counts = std::move(counts_[point]);
+        const PointValueCounts counts = std::move(counts_[point]);
         counts_.erase(point);
         std::string text;
         if (stats_) {
             for (std::size_t i = 0; i < valuecount; ++i)
                 appendstatsline(text, valuenames[i], describe(counts[i]), model->values[i], columns);
+            appendextinctionstats(text, counts.data() + valuecount, columns);
         }
         if (sweepchart_) addsweeppoint(chart_, options_.sweep, point, counts, model ? &*model : nullptr);
         if (perturn_ && turns) appendturns(text, *turns, *model, columns);
@@ -169,7 +176,7 @@ private:
     long long firstpoint_ = 0, lastpoint_ = 0;
     std::map<long long, std::shared_future<PointModel>> models_pending_;
     // The points of the runs handed over whose statistics are still to come.
-    std::map<long long, std::array<ValueCounts, valuecount>> counts_;
+    std::map<long long, PointValueCounts> counts_;
     std::optional<ShareBands> bands_;
     SweepChart chart_;
 };
@@ -258,6 +265,7 @@ BatchPlan planof(const BatchOptions& options, std::uint64_t seed) {
     plan.to = piecestart(total, options.part, options.parts);
     if (options.output == OutputKind::Runs) plan.text = RunText::Lines;
     if (options.output == OutputKind::Table) plan.text = RunText::Tables;
+    if (options.output == OutputKind::Long) plan.text = RunText::Long;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
     // Statistics keep each point's counts of values until the point is done.
@@ -281,6 +289,7 @@ void putheaders(const BatchOptions& options, std::uint64_t seed, const BatchPlan
     const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
     const std::string origin = provenance(options, seed);
     if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
+    if (options.output == OutputKind::Long && first) main.put(origin + longheader() + "\n");
     const std::string note = expectednote(options.sweep.twopopulations());
     if (options.output == OutputKind::Stats) {
         main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + note +

@@ -9,7 +9,7 @@ void writebatchchart(const std::string& file, const Sweep& sweep, long long runs
     if (!sweep.axes.empty()) {
         writesweepchartfile(chart, file);
     } else if (bands) {
-        writeturnchart(*bands, charttitle(sweep.base, runs, firstrun, seed),
+        writeturnchart(sweep.base, runs, *bands, charttitle(sweep.base, runs, firstrun, seed),
                        chartreferences(sweep.base, bands->strategies), file);
     }
 }

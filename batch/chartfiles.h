@@ -9,6 +9,7 @@
 #include "experiment/chartdata.h"
 #include "experiment/sweep.h"
 #include "experiment/turnstats.h"
+#include "sim/settings.h"
 
 namespace tussle::batch {
 
@@ -17,8 +18,11 @@ std::string chartsmissing();
 
 // The chart of the runs' shares per turn, and that of a sweep; each written
 // whole or not at all. Throw std::runtime_error when the file cannot be written.
-void writeturnchart(const experiment::ShareBands& bands, const std::string& title,
-                    const experiment::ChartReferences& references, const std::string& file);
+// Where one population has exactly three strategies in play, the runs' chart
+// has their simplex beside it, in a file of its own (charts::simplexfile).
+void writeturnchart(const SimulationSettings& settings, long long runs, const experiment::ShareBands& bands,
+                    const std::string& title, const experiment::ChartReferences& references,
+                    const std::string& file);
 void writesweepchartfile(const experiment::SweepChart& chart, const std::string& file);
 
 // The chart of a batch or of its runs read back: where no setting is swept

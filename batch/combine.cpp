@@ -8,6 +8,7 @@
 #include "batch/mainoutput.h"
 #include "experiment/chartdata.h"
 #include "experiment/csv.h"
+#include "experiment/extinction.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
 #include "experiment/provenance.h"
@@ -47,6 +48,7 @@ public:
         std::string text;
         for (std::size_t i = 0; i < valuecount; ++i)
             appendstatsline(text, valuenames[i], describe(counts[i]), model.values[i], columns);
+        appendextinctionstats(text, counts.data() + valuecount, columns);
         main_.put(text);
         if (sweepchart_) addsweeppoint(chart_, batch_.sweep, number, counts, &model);
     }

@@ -17,8 +17,8 @@ std::string chartsmissing() {
            "a build with charts draws them, from the same runs or from their CSV with --stats-from";
 }
 
-void writeturnchart(const experiment::ShareBands&, const std::string&, const experiment::ChartReferences&,
-                    const std::string&) {
+void writeturnchart(const SimulationSettings&, long long, const experiment::ShareBands&, const std::string&,
+                    const experiment::ChartReferences&, const std::string&) {
     nocharts();
 }
 

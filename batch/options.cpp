@@ -69,6 +69,10 @@ std::vector<FlagDoc> flagtable() {
     flags.push_back({"--stats", false, "", "",
                      "Print statistics over the runs of each point, each mean beside this model's "
                      "expected value, a deterministic approximation of it"});
+    flags.push_back({"--long", false, "", "",
+                     "Print each run's count of each strategy at each turn from 0, one line per run, turn "
+                     "and population, as whole numbers: point, run, seed, turn, population, hawks, doves, "
+                     "bullies, retaliators"});
     flags.push_back({"--per-turn", false, "", "",
                      "Print the mean, deviation and percentiles of each share at each turn, beside this "
                      "model's expected share, a deterministic approximation of the mean"});
@@ -426,11 +430,12 @@ void readnumbers(const Reading& r, BatchOptions& o) {
 // The one output asked for; the flag that asked for it, or null for the
 // per-run CSV.
 const char* readoutput(const Reading& r, BatchOptions& o) {
-    const std::array<std::pair<const char*, OutputKind>, 6> outputs{{{"--table", OutputKind::Table},
+    const std::array<std::pair<const char*, OutputKind>, 7> outputs{{{"--table", OutputKind::Table},
                                                                      {"--stats", OutputKind::Stats},
                                                                      {"--per-turn", OutputKind::PerTurn},
                                                                      {"--theory", OutputKind::Theory},
                                                                      {"--replay", OutputKind::Replay},
+                                                                     {"--long", OutputKind::Long},
                                                                      {manyfiles, OutputKind::Stats}}};
     const char* chosen = nullptr;
     for (const auto& [name, kind] : outputs) {
@@ -438,7 +443,7 @@ const char* readoutput(const Reading& r, BatchOptions& o) {
         // --stats-from makes statistics, so --stats may stand beside it.
         if (chosen && !(std::string_view(name) == manyfiles && std::string_view(chosen) == "--stats")) {
             notwith(name, chosen,
-                    "at most one of --table, --stats, --per-turn, --theory, --replay, --stats-from");
+                    "at most one of --table, --stats, --per-turn, --theory, --replay, --long, --stats-from");
         }
         chosen = name;
         o.output = kind;
@@ -473,10 +478,14 @@ void checkcompanions(const Reading& r, BatchOptions& o, const char* chosen) {
     if (r.given("--part")) {
         // The pieces must come from one batch, and only per-run outputs have pieces.
         if (!r.given("--seed")) notwith("--part", "a seed picked from the clock", "--part with --seed");
-        if (o.output != OutputKind::Runs && o.output != OutputKind::Table)
-            notwith("--part", chosen, "--part with the per-run CSV or --table");
-        if (r.given("--chart")) notwith("--part", "--chart", "--part with the per-run CSV or --table");
+        if (o.output != OutputKind::Runs && o.output != OutputKind::Table && o.output != OutputKind::Long)
+            notwith("--part", chosen, "--part with the per-run CSV, --table or --long");
+        if (r.given("--chart"))
+            notwith("--part", "--chart", "--part with the per-run CSV, --table or --long");
     }
+    // The chart's per-turn shares come from a record that the long lines replace.
+    if (o.output == OutputKind::Long && r.given("--chart"))
+        notwith("--chart", "--long", "--chart with the per-run CSV, --stats or --per-turn");
 }
 
 void readchart(const Reading& r, BatchOptions& o) {
@@ -522,11 +531,24 @@ void readfiles(const Reading& r, BatchOptions& o) {
     }
 }
 
+// A setting of population 2 is read only by the points with two populations:
+// with none of them it would be silently ignored.
+void checkpopulation2(const Reading& r, const Sweep& sweep) {
+    if (sweep.twopopulations()) return;
+    for (const FieldInfo& f : fields()) {
+        const std::string flag = "--" + std::string(f.name);
+        if (f.population != 2 || !r.given(flag)) continue;
+        notwith(flag, r.given("--mode") ? "--mode 1" : "one population (--mode 1, the default)",
+                flag + " with --mode 2, or with a --mode list that holds 2");
+    }
+}
+
 BatchOptions readoptions(const Reading& r, const std::vector<std::string>& args) {
     BatchOptions o;
     o.args = args;
     o.threads = defaultthreads();
     o.sweep = readsweep(r, args);
+    checkpopulation2(r, o.sweep);
     readnumbers(r, o);
     const char* chosen = readoutput(r, o);
     checkcompanions(r, o, chosen);

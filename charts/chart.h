@@ -21,10 +21,17 @@ namespace tussle::charts {
 // lines that are given. Needs a QApplication.
 std::unique_ptr<QChart> buildchart(const experiment::ShareBands& bands, const std::string& title,
                                    const experiment::ChartReferences& references);
-// The same with each share times `scale` (100 on an axis of percent), its
-// texts not yet fitted: the caller sets its fonts, then calls fitchart.
+// How the window draws the bands: each share times `scale` (100 on an axis
+// of percent), and at most `most` turns of each line (0: every turn), so that
+// a chart a few hundred pixels wide is not drawn from thousands of points.
+struct BandLook {
+    double scale = 1;
+    int most = 0;
+};
+// The same, its texts not yet fitted: the caller sets its fonts, then calls
+// fitchart.
 std::unique_ptr<QChart> drawbands(const experiment::ShareBands& bands, const std::string& title,
-                                  const experiment::ChartReferences& references, double scale = 1);
+                                  const experiment::ChartReferences& references, const BandLook& look = {});
 
 // Writes the chart, whole or not at all, to a file ending in .svg or .png;
 // creates an offscreen QApplication for the call when there is none. Throws

@@ -13,8 +13,9 @@ namespace tussle::experiment {
 
 // Runs: one CSV line per run; Table: each run's table; Stats: statistics of
 // each point; PerTurn: statistics of each turn's shares; Theory: the game's
-// and this model's answers; Replay: the table of the run with a given seed.
-enum class OutputKind { Runs, Table, Stats, PerTurn, Theory, Replay };
+// and this model's answers; Replay: the table of the run with a given seed;
+// Long: every run's counts at every turn, one line per turn and population.
+enum class OutputKind { Runs, Table, Stats, PerTurn, Theory, Replay, Long };
 
 inline constexpr long long maxruns = 10'000'000;
 inline constexpr long long maxfirstrun = 999'999'999'999;

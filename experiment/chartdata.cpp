@@ -76,7 +76,12 @@ std::optional<Fraction> hawkdoveline(const SimulationSettings& settings) {
 ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
     ChartReferences out;
     out.gameequilibrium = hawkdoveline(settings);
-    if (const auto point = hawkreference(settings, restpoints(settings))) {
+    // Two populations have no one Hawk share to draw, and their rest points
+    // take long to find.
+    const auto point = settings.mode == PopulationMode::OnePopulation
+                           ? hawkreference(settings, restpoints(settings))
+                           : std::nullopt;
+    if (point) {
         out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         out.restpointlabel = restpointlabel(settings, *point);
     }
@@ -116,7 +121,7 @@ SweepChart sweepchartframe(const Sweep& sweep, const std::string& settings, long
 }
 
 void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
-                   const std::array<ValueCounts, valuecount>& counts, const PointModel* model) {
+                   std::span<const ValueCounts> counts, const PointModel* model) {
     SweepChartPoint& p = chart.points[static_cast<std::size_t>(point)];
     p.at = sweep.coordinates(point);
     for (const Strategy s : chart.strategies) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,6 @@ SweepChart sweepchartframe(const Sweep& sweep, const std::string& settings, long
 // The point's place and the statistics of its runs' values; what this model
 // expects and its rest point where `model` is given.
 void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
-                   const std::array<ValueCounts, valuecount>& counts, const PointModel* model);
+                   std::span<const ValueCounts> counts, const PointModel* model);
 
 }  // namespace tussle::experiment

@@ -28,7 +28,7 @@ std::string settingcolumns(long long point, const SimulationSettings& settings) 
 std::string runheader() {
     std::string out = "run,seed";
     for (const char* name : valuenames) out += std::string(",") + name;
-    return out + "," + settingheader();
+    return out + "," + settingheader() + extinctionheader();
 }
 
 std::string statsheader() { return std::string(statscolumns) + "," + settingheader(); }
@@ -75,6 +75,7 @@ void appendline(std::string& out, const RunRecord& record, std::string_view colu
     }
     out.append(line, static_cast<std::size_t>(at - line));
     out += columns;
+    appendextinction(out, record.extinct);
     out += '\n';
 }
 

@@ -245,6 +245,7 @@ void ReadBack::take(const std::string& file, const RunLine& r, Reading& state, c
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i]) counts[i].add(*values[i]);
     }
+    addextinction(counts.data() + valuecount, r.record.extinct);
     if (++read < batch_.runs) return;
     // Hand on every point read whole, in order.
     for (auto at = state.open.find(state.next); at != state.open.end() && at->second.second == batch_.runs;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "experiment/batchheader.h"
+#include "experiment/extinction.h"
 #include "experiment/pieces.h"
 #include "experiment/runfile.h"
 #include "experiment/runvalues.h"
@@ -22,7 +23,8 @@
 
 namespace tussle::experiment {
 
-using PointCounts = std::array<ValueCounts, valuecount>;
+// The run values', then the extinctions' (experiment/extinction.h).
+using PointCounts = std::array<ValueCounts, valuecount + extinctionstats>;
 
 class ReadBack {
 public:

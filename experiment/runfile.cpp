@@ -22,7 +22,8 @@ namespace {
 
 // The columns of a run's line.
 constexpr std::size_t seedcolumn = 1, valuescolumn = 2, pointcolumn = 18, settingscolumn = 19;
-constexpr std::size_t columncount = settingscolumn + fieldcount;
+constexpr std::size_t extinctioncolumn = settingscolumn + fieldcount;
+constexpr std::size_t columncount = extinctioncolumn + extinctioncount;
 
 // What an earlier version wrote, without the setting columns.
 constexpr std::string_view oldheader =
@@ -129,6 +130,23 @@ RunOutcome readcounts(const Fields& in, const SimulationSettings& s) {
     return outcome;
 }
 
+// The turns at which strategies and populations died out: empty for never,
+// and always for population 2 of a one-population run.
+Extinction readextinction(const Fields& in, const SimulationSettings& s) {
+    Extinction e;
+    e.two = s.mode == PopulationMode::TwoPopulations;
+    for (std::size_t i = 0; i < extinctioncount; ++i) {
+        const std::string_view text = in.f[extinctioncolumn + i];
+        if (text.empty()) continue;
+        const bool population2 = i == extinctioncount - 1 || (i >= strategycount && i < 2 * strategycount);
+        const auto turn = wholenumber(text, 1, s.turns);
+        if (!turn || (population2 && !e.two))
+            throw in.fail(in.column(extinctioncolumn + i) + ": not a turn of the run");
+        e.turn[i] = static_cast<int>(*turn);
+    }
+    return e;
+}
+
 }  // namespace
 
 RunLine RunFileReader::readline(const std::string& file, long long number, std::string_view line) {
@@ -148,7 +166,7 @@ RunLine RunFileReader::readline(const std::string& file, long long number, std::
     out.line = number;
     // The lines of a point have the same settings: read once.
     const std::string_view settingstext(f[settingscolumn].data(),
-                                        line.data() + line.size() - f[settingscolumn].data());
+                                        f[extinctioncolumn].data() - 1 - f[settingscolumn].data());
     if (!memo.known || settingstext != memo.settingstext) {
         memo.settings = readsettings(in);
         memo.settingstext = settingstext;
@@ -164,6 +182,7 @@ RunLine RunFileReader::readline(const std::string& file, long long number, std::
     const auto point = wholenumber(f[pointcolumn], 0, maxpoints - 1);
     if (!point) throw in.fail(in.column(pointcolumn) + ": not a point number");
     out.record.outcome = readcounts(in, out.settings);
+    out.record.extinct = readextinction(in, out.settings);
     out.record.point = *point;
     out.record.run = *run;
     out.record.seed = *seedvalue;
@@ -270,11 +289,17 @@ std::optional<OriginLine> originline(const std::string& file, const std::string&
 void RunFileReader::read(const std::string& file, const std::function<bool(const RunLine&)>& onrun,
                          const std::function<void(const OriginLine&)>& onorigin) {
     const std::string header = runheader();
+    const std::string withoutextinction = header.substr(0, header.size() - extinctionheader().size());
     LineMemo memo;
     forlines(file, [&](std::string& line, long long number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find('\0') != std::string::npos) throw InputError(file, number, "not a text file");
         if (line == header) return true;
+        if (line == withoutextinction) {
+            throw InputError(file, number,
+                             "made by an earlier tussle-batch, without the extinction columns; make the "
+                             "runs again with this one");
+        }
         if (line == oldheader) {
             throw InputError(file, number,
                              "made by an earlier tussle-batch, without the setting columns; make the runs "

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "experiment/csv.h"
+#include "experiment/longform.h"
 #include "sim/results.h"
 #include "sim/resultstext.h"
 
@@ -74,6 +75,7 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     // A table is formed whole before its text: each run in flight holds both.
     if (plan.text == RunText::Tables)
         perrun += (80 + sizeof(ResultsRow)) * static_cast<std::size_t>(l.turns + 2);
+    if (plan.text == RunText::Long) perrun += longrunbytes(l.turns, 2);
     if (!plan.turnshares.empty()) {
         l.recordsize = static_cast<std::size_t>(l.turns) * (plan.turnshares.size() + 1);
         perrun += l.recordsize * sizeof(TurnRecord);
@@ -128,8 +130,10 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     record.run = run;
     record.seed = seed;
     SeededRandom random(seed);
+    ExtinctionWatch watch(settings);
     if (table == nullptr && turns == nullptr) {
-        record.outcome = runturns(settings, random);  // the plain CSV: no per-turn record at all
+        record.outcome = runturns(settings, random, watch);  // the plain CSV: no other per-turn record
+        record.extinct = watch.result();
         return record;
     }
     validatesettings(settings);  // before the table is sized from the settings
@@ -137,9 +141,11 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     TableWriter writer(results, settings);
     TurnRecorder recorder(turns, strategies, settings.mode == PopulationMode::TwoPopulations);
     record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+        watch(turn, pop1, pop2);
         if (table) writer(turn, pop1, pop2);
         if (turns) recorder(turn, pop1, pop2);
     });
+    record.extinct = watch.result();
     if (table) appendtable(*table, results);
     return record;
 }
@@ -207,6 +213,10 @@ private:
             if (notes_) {
                 text += "# point " + std::to_string(point) + " (" + plan_.sweep.label(point) + "), run " +
                         std::to_string(run) + ", seed " + std::to_string(seed) + "\n";
+            }
+            if (plan_.text == RunText::Long) {
+                b.records[at] = appendlongrun(text, settings, point, run, seed);
+                continue;
             }
             RunRecord& record = b.records[at] = simulaterun(
                 settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/extinction.h"
 #include "experiment/pool.h"
 #include "experiment/sweep.h"
 #include "experiment/turnstats.h"
@@ -21,6 +22,7 @@ struct RunRecord {
     long long run = 0;  // its number within its point
     std::uint64_t seed = 0;
     RunOutcome outcome;
+    Extinction extinct;
 };
 
 // What each run adds to the text handed back with it.
@@ -28,6 +30,7 @@ enum class RunText {
     None,
     Lines,   // its line of the per-run CSV
     Tables,  // its results table; in a sweep led by a comment line naming the run
+    Long,    // its counts at each turn, in the long form of experiment/longform.h
 };
 
 struct BatchPlan {

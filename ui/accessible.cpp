@@ -16,7 +16,7 @@
 
 namespace tussle::ui {
 
-ListBox::ListBox(QWidget* parent) : QComboBox(parent) {
+ListBox::ListBox(QWidget* parent) : QComboBox(parent), entries_{new ListEntry(this), new ListEntry(this)} {
     connect(this, &QComboBox::currentTextChanged, this, &ListBox::entrychanged);
 }
 
@@ -33,14 +33,19 @@ void ListBox::entrychanged(const QString& now) {
     QAccessible::updateAccessibility(&event);
     // A reader speaks a new entry of a list that has the keyboard where the
     // focus lands, not on a change of value or text, nor of a selection,
-    // which Qt 6.4 does not pass on: so the focus goes to the entry, as it
-    // does in the open list, while the keyboard stays here.
+    // which Qt 6.4 does not pass on: so the focus goes to the list's entry,
+    // while the keyboard stays here. Not to the entry in the closed popup:
+    // a reader then walks all its entries, for seconds, at each key.
     if (!hasFocus() || currentIndex() < 0) return;
-    QAccessibleInterface* entries = QAccessible::queryAccessibleInterface(view());
-    QAccessibleInterface* entry = entries ? entries->child(currentIndex()) : nullptr;
-    if (!entry) return;
-    QAccessibleEvent current(entry, QAccessible::Focus);
-    QAccessible::updateAccessibility(&current);
+    focused_ = focused_ == 0 ? 1 : 0;
+    focusedentry()->text = now;
+    QAccessibleEvent focused(focusedentry(), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focused);
+}
+
+void ListBox::focusInEvent(QFocusEvent* event) {
+    focused_ = -1;
+    QComboBox::focusInEvent(event);
 }
 
 namespace {
@@ -64,12 +69,18 @@ public:
         return QAccessibleWidget::interface_cast(t);
     }
 
-    int childCount() const override { return 1; }
+    // The popup list, then the two items of the entry shown.
+    int childCount() const override { return 3; }
     QAccessibleInterface* child(int index) const override {
+        if (index == 1 || index == 2) return QAccessible::queryAccessibleInterface(list()->entry(index - 1));
         return index == 0 ? QAccessible::queryAccessibleInterface(list()->view()) : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        return child && child->object() == list()->view() ? 0 : -1;
+        if (!child) return -1;
+        for (int i = 0; i < 2; ++i) {
+            if (child->object() == list()->entry(i)) return i + 1;
+        }
+        return child->object() == list()->view() ? 0 : -1;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
 
@@ -129,6 +140,40 @@ private:
         }
         return out;
     }
+};
+
+// The entry shown by a closed list: named by it, focused with the list, and
+// where the list draws it.
+class EntryInterface final : public QAccessibleObject {
+public:
+    explicit EntryInterface(ListEntry* entry) : QAccessibleObject(entry) {}
+
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(list()); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? entry()->text : QString();
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.focusable = true;
+        s.selectable = true;
+        s.selected = true;
+        s.focused = list()->hasFocus() && !list()->view()->isVisible() && list()->focusedentry() == entry();
+        s.invisible = !list()->isVisible();
+        return s;
+    }
+    QRect rect() const override {
+        const QRect box = list()->entrybox();
+        return QRect(list()->mapToGlobal(box.topLeft()), box.size());
+    }
+
+private:
+    ListEntry* entry() const { return static_cast<ListEntry*>(object()); }
+    ListBox* list() const { return static_cast<ListBox*>(object()->parent()); }
 };
 
 // A value box: named by its caption, its text as value and as read-only text.
@@ -255,6 +300,7 @@ bool is(const QString& classname) {
 
 QAccessibleInterface* factory(const QString& classname, QObject* object) {
     if (is<ListBox>(classname)) return new ListInterface(static_cast<ListBox*>(object));
+    if (is<ListEntry>(classname)) return new EntryInterface(static_cast<ListEntry*>(object));
     if (is<ValueBox>(classname)) return new ValueInterface(static_cast<ValueBox*>(object));
     if (is<ChartView>(classname)) return new ChartInterface(static_cast<ChartView*>(object));
     if (is<frmtussle>(classname)) return new WindowInterface(static_cast<frmtussle*>(object));

@@ -7,7 +7,22 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <array>
+
 namespace tussle::ui {
+
+// The entry a closed list shows, as a screen reader meets it: an item of the
+// list, named by the entry, which has the focus while the list has it. There
+// are two, the focus going from one to the other at each new entry, as a
+// reader speaks an item where the focus lands, not on a change of its name;
+// each keeps the entry it was given, so that the two differ.
+class ListEntry final : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    QString text;
+};
 
 class ListBox final : public QComboBox {
     Q_OBJECT
@@ -16,12 +31,21 @@ public:
 
     // Where the list draws its current entry, in its own pixels.
     QRect entrybox() const;
+    ListEntry* entry(int index) const { return entries_[static_cast<std::size_t>(index)]; }
+    // The one of the two that has the focus while the list has it: none until
+    // the entry changes, when the list itself has it.
+    ListEntry* focusedentry() const { return focused_ < 0 ? nullptr : entry(focused_); }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Tells a screen reader that the entry's text changed, from what to what.
     void entrychanged(const QString& now);
 
     QString shown_;  // the entry a screen reader was last told of
+    std::array<ListEntry*, 2> entries_;
+    int focused_ = -1;
 };
 
 // A bordered label that shows one value of a run.

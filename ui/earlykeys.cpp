@@ -32,6 +32,13 @@ public:
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::Show) start();
         if (event->type() == QEvent::Hide) stop();
+        // Keys sent on before Qt has made the dialog its active window, with
+        // the focus in it, would go to the window it blocks: so only once
+        // that is done, after the activation's own handling.
+        if (event->type() == QEvent::WindowActivate && on_) {
+            focused_ = true;
+            QMetaObject::invokeMethod(this, &EarlyKeys::sendkept, Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -39,14 +46,6 @@ public:
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
         const int kind = event->response_type & 0x7f;
-        if (kind == XCB_FOCUS_IN) {
-            if (reinterpret_cast<xcb_focus_in_event_t*>(event)->event == window_) {
-                focused_ = true;
-                // After Qt has taken the focus in: then the keys are the dialog's.
-                QMetaObject::invokeMethod(this, &EarlyKeys::sendkept, Qt::QueuedConnection);
-            }
-            return false;
-        }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         if (event->response_type & 0x80) {  // sent: one of ours back, or another program's
             if (unanswered_ > 0 && --unanswered_ == 0 && kept_.empty() && focused_) stop();

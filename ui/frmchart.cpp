@@ -26,6 +26,7 @@
 #include "ui/savedialog.h"
 #include "ui/savefile.h"
 #include "ui/theorypane.h"
+#include "ui/theorywork.h"
 
 using namespace tussle::ui;
 
@@ -65,7 +66,10 @@ bool ispng(const QString& file) { return file.endsWith(QStringLiteral(".png"), Q
 }  // namespace
 
 frmchart::frmchart(const ResultsModel& results, QWidget* parent)
-    : QWidget(parent, Qt::Window), results_(results), manyruns_(new ManyRuns(this)) {
+    : QWidget(parent, Qt::Window),
+      results_(results),
+      manyruns_(new ManyRuns(this)),
+      theory_(new TheoryWork(this)) {
     setObjectName(QStringLiteral("frmchart"));
     setWindowTitle(QStringLiteral("Tussle Game - Chart"));
     setWindowIcon(QIcon(QStringLiteral(":/tussle/tussle.svg")));
@@ -103,6 +107,9 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
+    connect(theory_, &TheoryWork::ready, this, [this] {
+        if (isVisible()) showtheory();
+    });
     connect(&results_, &ResultsModel::shownrunchanged, this, [this] {
         followrun();
         if (isVisible()) redraw();
@@ -111,7 +118,7 @@ frmchart::frmchart(const ResultsModel& results, QWidget* parent)
     // Room for the charts side by side in two populations, where the screen has it.
     const bool both =
         results.shownrun() && results.shownrun()->mode == tussle::PopulationMode::TwoPopulations;
-    const QSize wanted(both ? 1560 : 1240, 860);
+    const QSize wanted(both ? 1560 : 1240, 900);
     const QRect screen = parent && parent->screen() ? parent->screen()->availableGeometry() : QRect();
     resize(screen.isValid() ? wanted.boundedTo(screen.size() * 0.95) : wanted);
     redraw();
@@ -134,12 +141,18 @@ QWidget* frmchart::createcharts() {
     auto* grid = new QGridLayout;
     grid->setObjectName(QStringLiteral("chartgrid"));
     const std::pair<const char*, const char*> views[] = {
-        {"chtshares", sharestitle},
-        {"chtsizes", sizestitle},
-        {"chttrajectory", trajectorytitle},
-        {"chtruns", runstitle},
+        {"chtshares", sharestitle}, {"chtsizes", sizestitle},     {"chttrajectory", trajectorytitle},
+        {"chtruns", runstitle},     {"chtsimplex", simplextitle},
     };
     for (const auto& [name, title] : views) makeview(name, title, charts);
+    QLabel* noruns = makelabel("lblnoruns", charts);
+    noruns->setText(QStringLiteral(
+        "Many runs: choose how many below and press Repeat, and each strategy's mean share per turn over the "
+        "runs, with its 5th to 95th percentile band, is drawn here."));
+    noruns->setMargin(24);
+    // The views beside it size its cell; a wrapped text's height for its width
+    // would make the layout's least height wrong.
+    noruns->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     auto* chartlayout = new QVBoxLayout(charts);
     chartlayout->addWidget(runtitle);
     chartlayout->addWidget(key);
@@ -147,28 +160,50 @@ QWidget* frmchart::createcharts() {
     return charts;
 }
 
-// The shares and sizes of the run on the left; on the right the many runs
-// and, with two populations, the Hawk shares against each other.
-void frmchart::placeviews(bool twopopulations, bool runs) {
+// The shares and sizes of the run on the left; on the right the many runs,
+// or what Repeat would show there, and with two populations the Hawk shares
+// against each other. The simplex, where three strategies are in play, goes
+// below the many runs in one population and in a column of its own in two.
+// The places hold from run to run, so that many runs made take their place
+// without moving the others.
+void frmchart::placeviews(bool twopopulations, bool simplex) {
     auto* grid = findChild<QGridLayout*>(QStringLiteral("chartgrid"));
-    const auto place = [&](const char* name, bool shown, int row, int column, int rows) {
+    const auto place = [&](const char* name, int row, int column, int rows) {
         QWidget* view = control(name);
         grid->removeWidget(view);
-        view->setVisible(shown);
-        if (shown) grid->addWidget(view, row, column, rows, 1);
+        grid->addWidget(view, row, column, rows, 1);
     };
-    place("chtshares", true, 0, 0, 1);
-    place("chtsizes", true, 1, 0, 1);
-    place("chtruns", runs, 0, 1, twopopulations ? 1 : 2);
-    place("chttrajectory", twopopulations, runs ? 1 : 0, 1, runs ? 1 : 2);
+    place("chtshares", 0, 0, 1);
+    place("chtsizes", 1, 0, 1);
+    const int runrows = twopopulations || simplex ? 1 : 2;
+    place("chtruns", 0, 1, runrows);
+    place("lblnoruns", 0, 1, runrows);
+    place("chttrajectory", 1, 1, 1);
+    if (twopopulations) {
+        place("chtsimplex", 0, 2, 2);
+    } else {
+        place("chtsimplex", 1, 1, 1);
+    }
+    control("chtsimplex")->setVisible(simplex);
+    grid->setColumnStretch(2, twopopulations && simplex ? 1 : 0);
+    control("chttrajectory")->setVisible(twopopulations);
     // The Hawk shares below the many runs keep room for their square and for
     // their axes' titles on one line each.
-    const bool stacked = twopopulations && runs;
-    control("chttrajectory")->setMinimumHeight(stacked ? 330 : 260);
+    control("chttrajectory")->setMinimumHeight(twopopulations ? 360 : 260);
     grid->setRowStretch(0, 3);
-    grid->setRowStretch(1, stacked ? 3 : 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, twopopulations || runs ? 3 : 0);
+    grid->setRowStretch(1, twopopulations ? 3 : 2);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+}
+
+// The many runs of the settings shown, or what Repeat would show in their place.
+void frmchart::showruns() {
+    control("chtruns")->setVisible(repeat_ != nullptr);
+    control("lblnoruns")->setVisible(repeat_ == nullptr);
+    auto* view = control<QChartView>("chtruns");
+    setchart(*view, repeat_ ? repeatchart(*repeat_, *repeatreferences_) : nullptr);
+    view->setAccessibleDescription(repeat_ ? repeatwords(*repeat_, levels_).join(QLatin1Char(' '))
+                                           : QString());
 }
 
 QWidget* frmchart::createtheory() {
@@ -194,6 +229,18 @@ QWidget* frmchart::createtheory() {
     return pane;
 }
 
+void frmchart::showtheory() {
+    if (!results_.shownrun()) return;
+    const auto parts = theory_->ask(*results_.shownrun());
+    const QString html = parts ? theoryhtml(*parts, repeat_.get())
+                               : QStringLiteral("<p>Working out what to expect of these settings\u2026</p>");
+    auto* text = control<QTextBrowser>("txttheory");
+    // The same text again keeps the reader's place.
+    if (text->property("shownhtml").toString() == html) return;
+    text->setProperty("shownhtml", html);
+    text->setHtml(html);
+}
+
 void frmchart::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (event->spontaneous()) return;
@@ -215,27 +262,36 @@ void frmchart::redraw() {
     control("cmdsavechart")->setEnabled(run);
     showrunning(repeating());
     if (!run) {
-        for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns"})
+        for (const char* name : {"chtshares", "chtsizes", "chttrajectory", "chtruns", "chtsimplex"})
             setchart(*control<QChartView>(name), {});
+        simplex_.reset();
         return;
     }
     const tussle::SimulationSettings& settings = *results_.shownrun();
     RunCharts charts = runcharts(results_);
     control<QLabel>("lblruntitle")->setText(runtitle(settings));
     control<QLabel>("lblkey")->setText(runkey(settings));
-    control<QTextBrowser>("txttheory")->setHtml(theoryhtml(settings, repeat_.get()));
     setchart(*control<QChartView>("chtshares"), std::move(charts.shares));
     setchart(*control<QChartView>("chtsizes"), std::move(charts.sizes));
-    placeviews(charts.trajectory != nullptr, repeat_ != nullptr);
+    simplex_ = std::move(charts.simplex);
+    placeviews(charts.trajectory != nullptr, simplex_.has_value());
     setchart(*control<QChartView>("chttrajectory"), std::move(charts.trajectory));
-    setchart(*control<QChartView>("chtruns"), repeat_ ? repeatchart(*repeat_) : nullptr);
+    setchart(*control<QChartView>("chtsimplex"),
+             simplex_ ? simplexchart(results_, *simplex_, repeat_.get()) : nullptr);
+    control("chtsimplex")->setAccessibleDescription(simplex_ ? simplexwords(*simplex_) : QString());
+    levels_ = charts.levels;
     const auto describe = [this](const char* view, const QStringList& words) {
         control(view)->setAccessibleDescription(words.join(QLatin1Char(' ')));
     };
     describe("chtshares", charts.words.shares);
     describe("chtsizes", charts.words.sizes);
     describe("chttrajectory", charts.words.trajectory);
-    describe("chtruns", repeat_ ? repeatwords(*repeat_, charts.levels) : QStringList());
+    showruns();
+    showtheory();
+    // The titles wrap the most at the least width: room for them there too.
+    QWidget* area = control("frmcharts");
+    area->layout()->invalidate();
+    area->setMinimumHeight(area->layout()->minimumHeightForWidth(area->layout()->minimumSize().width()));
 }
 
 void frmchart::cmdsavechart_Click() {

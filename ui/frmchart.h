@@ -8,8 +8,12 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+#include "charts/chartparts.h"
+#include "experiment/chartdata.h"
 #include "experiment/repeat.h"
+#include "experiment/simplex.h"
 
 class QChartView;
 class QHBoxLayout;
@@ -17,6 +21,7 @@ class QHBoxLayout;
 namespace tussle::ui {
 class ManyRuns;
 class ResultsModel;
+class TheoryWork;
 }  // namespace tussle::ui
 
 class frmchart : public QWidget {
@@ -56,11 +61,21 @@ private:
     QWidget* createtheory();
     // Drops many runs of other settings than the run shown.
     void followrun();
-    void placeviews(bool twopopulations, bool runs);
+    void placeviews(bool twopopulations, bool simplex);
+    void showruns();
+    // What to expect of the run shown, once it is worked out.
+    void showtheory();
     void showrunning(bool running);
-    void repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result);
+    void repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result,
+                    std::shared_ptr<const tussle::experiment::ChartReferences> references);
 
     const tussle::ui::ResultsModel& results_;
     tussle::ui::ManyRuns* manyruns_;
+    tussle::ui::TheoryWork* theory_;
     std::shared_ptr<const tussle::experiment::RepeatResult> repeat_;
+    std::shared_ptr<const tussle::experiment::ChartReferences> repeatreferences_;
+    // What the simplex of the run shown draws of the model, where it has one.
+    std::optional<tussle::experiment::SimplexPicture> simplex_;
+    // The reference lines of the run shown, which its many runs share.
+    tussle::charts::HawkLevels levels_;
 };

@@ -10,10 +10,12 @@
 #include <QRandomGenerator>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
+#include <QTimer>
 
 #include "ui/frmchart.h"
 #include "ui/manyruns.h"
 #include "ui/resultsmodel.h"
+#include "ui/runcharts.h"
 
 using namespace tussle::ui;
 
@@ -140,10 +142,25 @@ void frmchart::followrun() {
     if (repeating() && !samesettings(manyruns_->settings(), *run)) manyruns_->cancel();
 }
 
-void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result) {
+void frmchart::repeatdone(std::shared_ptr<const tussle::experiment::RepeatResult> result,
+                          std::shared_ptr<const tussle::experiment::ChartReferences> references) {
     showrunning(false);
     const auto& run = results_.shownrun();
     if (!run || !samesettings(result->settings, *run)) return;
     repeat_ = std::move(result);
-    redraw();
+    repeatreferences_ = std::move(references);
+    if (!isVisible()) return;
+    showruns();
+    // The simplex draws their mean path too.
+    if (simplex_) {
+        auto* view = control<QChartView>("chtsimplex");
+        QChart* previous = view->chart();
+        view->setChart(simplexchart(results_, *simplex_, repeat_.get()).release());
+        delete previous;
+    }
+    // The pane's text in an event of its own, so that the window is not held
+    // for both at once.
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible()) showtheory();
+    });
 }

@@ -1,12 +1,29 @@
 #include "ui/manyruns.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <exception>
 
 #include "experiment/command.h"
 #include "experiment/pool.h"
+#include "ui/runcharts.h"
 
 namespace tussle::ui {
+
+namespace {
+
+// The runs give way to the window: the calling thread, and the pool's threads
+// it starts, which take its priority, run ten steps nicer. On Linux the nice
+// value is each thread's own.
+void giveway() {
+    errno = 0;
+    const int now = getpriority(PRIO_PROCESS, 0);
+    if (errno == 0) setpriority(PRIO_PROCESS, 0, std::min(19, now + 10));
+}
+
+}  // namespace
 
 bool samesettings(const SimulationSettings& a, const SimulationSettings& b) {
     return experiment::commandwords(a) == experiment::commandwords(b);
@@ -33,13 +50,16 @@ void ManyRuns::start(const SimulationSettings& settings, long long runs, std::ui
     poll_.start();
     worker_ = std::thread([this, settings, runs, seed] {
         std::shared_ptr<const experiment::RepeatResult> result;
+        std::shared_ptr<const experiment::ChartReferences> references;
         QString reason;
         bool halted = false;
+        giveway();
         try {
             // The pool's threads end before the window hears of the result.
             experiment::WorkerPool pool(threads());
             result = std::make_shared<const experiment::RepeatResult>(experiment::repeatruns(
                 settings, runs, seed, pool, [this](long long done) { done_ = done; }, stop_));
+            references = std::make_shared<const experiment::ChartReferences>(repeatreferences(*result));
         } catch (const experiment::RepeatStopped&) {
             halted = true;
         } catch (const std::exception& e) {
@@ -49,11 +69,11 @@ void ManyRuns::start(const SimulationSettings& settings, long long runs, std::ui
         // which joins this thread before it goes.
         QMetaObject::invokeMethod(
             this,
-            [this, result, reason, halted] {
+            [this, result, references, reason, halted] {
                 ended();
                 if (result) {
                     emit progressed(result->runs, result->runs);
-                    emit finished(result);
+                    emit finished(result, references);
                 } else if (halted) {
                     emit stopped();
                 } else {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "experiment/chartdata.h"
 #include "experiment/repeat.h"
 #include "sim/settings.h"
 
@@ -42,7 +43,9 @@ public:
 signals:
     // About ten times a second while the runs go on.
     void progressed(long long done, long long runs);
-    void finished(std::shared_ptr<const tussle::experiment::RepeatResult> result);
+    // With what their chart draws beside them, worked out on the runs' thread.
+    void finished(std::shared_ptr<const tussle::experiment::RepeatResult> result,
+                  std::shared_ptr<const tussle::experiment::ChartReferences> references);
     void stopped();
     void failed(const QString& reason);
 

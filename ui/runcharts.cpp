@@ -15,7 +15,9 @@
 #include "charts/chart.h"
 #include "charts/chartfit.h"
 #include "charts/chartparts.h"
+#include "charts/simplex.h"
 #include "experiment/chartdata.h"
+#include "experiment/simplex.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
@@ -130,6 +132,7 @@ QString expectedname(const QString& name) { return name + QStringLiteral(" expec
 charts::HawkLevels hawklevels(const SimulationSettings& settings) {
     charts::HawkLevels levels;
     levels.gameequilibrium = experiment::hawkdoveequilibrium(strategiesinplay(settings));
+    if (settings.mode == PopulationMode::TwoPopulations) return levels;  // no one Hawk share
     if (const auto point = hawkreference(settings, restpoints(settings))) {
         levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         levels.restpointlabel = QString::fromStdString(restpointlabel(*point));
@@ -295,6 +298,16 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
     return chart;
 }
 
+// The first population with exactly three strategies in play.
+std::optional<experiment::SimplexPicture> simplexmodel(const SimulationSettings& settings,
+                                                       const ExpectedPath& path) {
+    for (int population : populations(settings)) {
+        if (const auto corners = experiment::simplexcorners(settings, population))
+            return experiment::simplexpicture(settings, population, *corners, path);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 QString runtitle(const SimulationSettings& settings) {
@@ -310,21 +323,68 @@ QString runkey(const SimulationSettings& settings) {
     return QStringLiteral("Solid: the run; dotted: this model's expected path.");
 }
 
-std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result) {
+experiment::ChartReferences repeatreferences(const experiment::RepeatResult& result) {
     experiment::ChartReferences references =
         experiment::chartreferences(result.settings, result.bands.strategies);
-    if (const auto point = hawkreference(result.settings, restpoints(result.settings)))
-        references.restpointlabel = restpointlabel(*point);
+    references.restpointlabel = hawklevels(result.settings).restpointlabel.toStdString();
+    return references;
+}
+
+std::unique_ptr<QChart> repeatchart(const experiment::RepeatResult& result,
+                                    const experiment::ChartReferences& references) {
     std::string title = "Share of each strategy over " + std::to_string(result.runs) +
                         (result.runs == 1 ? " run" : " runs") + " from seed " + std::to_string(result.seed);
     if (result.settings.mode == PopulationMode::TwoPopulations) title += ", both populations together";
-    auto chart = charts::drawbands(result.bands, title, references, 100);
+    auto chart = charts::drawbands(result.bands, title, references, {100, 400});
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setMarkerShape(QLegend::MarkerShapeFromSeries);
     // The key above the charts says what the dotted lines are.
     for (QAbstractSeries* series : chart->series()) {
         if (series->name().endsWith(expectedname(QString()))) keepoutoflegend(*chart, series);
     }
+    styletexts(*chart);
+    return chart;
+}
+
+QString simplexwords(const experiment::SimplexPicture& picture) {
+    QString words = QString::fromStdString(experiment::simplexheading(picture.corners)) +
+                    QStringLiteral(": each corner one strategy alone.");
+    for (const experiment::SimplexRest& rest : picture.rests) {
+        QStringList shares;
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (rest.mix[c] > 0)
+                shares << QStringLiteral("%1 %2%")
+                              .arg(strategytext(picture.corners[c]))
+                              .arg(100 * rest.mix[c], 0, 'f', 0);
+        }
+        words += QStringLiteral(" This model's rest point at %1, %2.")
+                     .arg(shares.join(QStringLiteral(", ")),
+                          rest.attracting ? QStringLiteral("attracting") : QStringLiteral("not attracting"));
+    }
+    return words;
+}
+
+std::unique_ptr<QChart> simplexchart(const ResultsModel& model, const experiment::SimplexPicture& picture,
+                                     const experiment::RepeatResult* repeat) {
+    const SimulationSettings& settings = *model.shownrun();
+    const std::array<Strategy, 3>& corners = picture.corners;
+    charts::SimplexPaths paths;
+    std::array<std::vector<double>, 3> columns;
+    for (std::size_t c = 0; c < 3; ++c)
+        columns[c] = columnnumbers(model, sharecolumn(picture.population, corners[c]));
+    for (std::size_t turn = 0; turn < columns[0].size(); ++turn) {
+        const experiment::Mix3 mix{columns[0][turn], columns[1][turn], columns[2][turn]};
+        if (mix[0] + mix[1] + mix[2] > 0) paths.run.push_back(mix);
+    }
+    if (repeat && settings.mode == PopulationMode::OnePopulation) {
+        paths.mean = experiment::meanpath(repeat->bands, corners);
+        paths.meanruns = repeat->runs;
+    }
+    std::string title = experiment::simplexheading(corners);
+    if (settings.mode == PopulationMode::TwoPopulations)
+        title += " in population " + std::to_string(picture.population) + ", the other held at its start";
+    auto chart = charts::drawsimplex(picture, paths, title);
+    chart->setMargins(QMargins(4, 4, 4, 4));
     styletexts(*chart);
     return chart;
 }
@@ -338,6 +398,7 @@ RunCharts runcharts(const ResultsModel& model) {
     charts.sizes = sizechart(model, settings, path);
     if (settings.mode == PopulationMode::TwoPopulations)
         charts.trajectory = trajectorychart(model, settings, path);
+    charts.simplex = simplexmodel(settings, path);
     charts.words = chartwords(model, path, charts.levels);
     return charts;
 }

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "experiment/theory.h"
-
 namespace tussle::ui {
 
 namespace {
@@ -28,8 +26,7 @@ QString listed(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-QString theoryhtml(const SimulationSettings& settings, const experiment::RepeatResult* repeat) {
-    const experiment::TheoryParts parts = experiment::theoryparts(settings);
+QString theoryhtml(const experiment::TheoryParts& parts, const experiment::RepeatResult* repeat) {
     // The runs just made first, where they are seen without scrolling.
     QString out;
     if (repeat) {

@@ -89,3 +89,43 @@ TEST(Charts, OverOneOrTwoSweptSettings) {
 }
 
 }  // namespace
+
+// A batch of one population with three strategies in play draws their simplex
+// in a file beside the chart; with two or four in play there is none.
+struct SimplexCase {
+    const char* name;
+    QStringList settings;
+    bool simplex;
+};
+
+class SimplexFile : public testing::TestWithParam<SimplexCase> {};
+
+TEST_P(SimplexFile, IsDrawnBesideTheChartOnlyForThreeStrategies) {
+    QTemporaryDir folder;
+    for (const char* kind : {"png", "svg"}) {
+        const QString chart = folder.filePath(QStringLiteral("runs.%1").arg(kind));
+        const QString simplex = folder.filePath(QStringLiteral("runs-simplex.%1").arg(kind));
+        ran(QStringList{"--runs", "20", "--turns", "100", "--seed", "3", "--chart", chart} +
+            GetParam().settings);
+        EXPECT_TRUE(QFile::exists(chart));
+        EXPECT_EQ(QFile::exists(simplex), GetParam().simplex) << kind;
+        if (!GetParam().simplex) continue;
+        const std::string drawn = readall(simplex);
+        if (std::string(kind) == "svg") {
+            for (const char* text :
+                 {"Mix of Hawk, Dove and Bully", "mean of 20 runs", "rest point, attracting"})
+                EXPECT_NE(drawn.find(text), std::string::npos) << text;
+        } else {
+            EXPECT_FALSE(QImage(simplex).isNull());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, SimplexFile,
+    testing::Values(
+        SimplexCase{"HawksDovesAndBullies", {"--bully", "--bullies1", "30"}, true},
+        SimplexCase{"HawksAndDoves", {}, false},
+        SimplexCase{"MutantsOfEveryStrategy", {"--bully", "--bullies1", "30", "--mutation", "0.5"}, false},
+        SimplexCase{"TwoPopulations", {"--mode", "2", "--bully", "--bullies1", "30"}, false}),
+    [](const testing::TestParamInfo<SimplexCase>& info) { return std::string(info.param.name); });

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,24 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
     };
     std::vector<std::string> changed = second;
     changed[3].replace(changed[3].find(",0."), 3, ",1.");  // a share that its counts do not give
+    std::vector<std::string> extinct2 = second;
+    extinct2[5].insert(extinct2[5].size() - 1, "7");  // population 2's turn in a one-population run
+    std::vector<std::string> lateturn = first;
+    const std::size_t hawks =
+        lateturn.back().size() - 10;  // hawkextinct1: nine cells and the line break after it
+    ASSERT_EQ(lateturn.back().substr(hawks - 1), ",,,,,,,,,,\n") << "no extinction in this run";
+    lateturn.back().insert(hawks, "151");  // past the 150 turns of the run
+    std::string earlier = readall(files[0]);
+    const std::string columns =
+        ",hawkextinct1,doveextinct1,bullyextinct1,retaliatorextinct1,hawkextinct2,"
+        "doveextinct2,bullyextinct2,retaliatorextinct2,extinct1,extinct2";
+    ASSERT_NE(earlier.find(columns), std::string::npos);
+    earlier.erase(earlier.find(columns), columns.size());
+    // Its header is the line that lacks the columns, after the comment lines.
+    const auto header = std::find_if(first.begin(), first.end(), [](const std::string& line) {
+        return line.find(",hawkextinct1,") != std::string::npos;
+    });
+    const std::string headerline = std::to_string(header - first.begin() + 1);
     std::vector<std::string> reseeded = second;
     reseeded[4].replace(0, reseeded[4].find(','), "999");  // a run number its seed does not belong to
     const std::string otherbatch =
@@ -188,6 +207,15 @@ TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
         {"a value its counts do not give",
          {files[0], make("changed.csv", joined(changed))},
          {"changed.csv line 4", "not what tussle-batch writes"}},
+        {"population 2's extinction in a one-population run",
+         {files[0], make("extinct2.csv", joined(extinct2))},
+         {"extinct2.csv line 6", "extinct2 7: not a turn of the run"}},
+        {"an extinction after the last turn",
+         {make("late.csv", joined(lateturn)), files[1]},
+         {"late.csv line " + std::to_string(first.size()), "hawkextinct1 151: not a turn of the run"}},
+        {"made before the extinction columns",
+         {make("earlier.csv", earlier), files[1]},
+         {"earlier.csv line " + headerline, "earlier tussle-batch, without the extinction columns"}},
         {"a run number its seed does not belong to",
          {files[0], make("renumbered.csv", joined(reseeded))},
          {"renumbered.csv line 5", "not that of run 999"}},

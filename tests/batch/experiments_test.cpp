@@ -98,16 +98,20 @@ TEST(Sweeps, AddingAValueLeavesTheOtherPointsRunsAsTheyWere) {
 TEST(Sweeps, StatisticsOfAPointAreThoseOfItsRunsAlone) {
     const QStringList common{"--runs", "40", "--seed", "3", "--turns", "150", "--stats"};
     const Table swept = readtable(ran(common + QStringList{"--death", "-50,-100", "--mutation", "0,1"}).out);
-    ASSERT_EQ(swept.rows.size(), 4u * 16u);
+    // The sixteen run values, then two lines for each of ten extinctions.
+    constexpr std::size_t lines = 16 + 2 * 10;
+    ASSERT_EQ(swept.rows.size(), 4u * lines);
     const Table alone = readtable(ran(common + QStringList{"--death", "-100", "--mutation", "1"}).out);
-    ASSERT_EQ(alone.rows.size(), 16u);
-    for (std::size_t i = 0; i < 16; ++i) {
-        const auto& row = swept.rows[3 * 16 + i];
+    ASSERT_EQ(alone.rows.size(), lines);
+    for (std::size_t i = 0; i < lines; ++i) {
+        const auto& row = swept.rows[3 * lines + i];
         EXPECT_EQ(row.at("point"), "3");
         EXPECT_EQ(withoutpoint(row), withoutpoint(alone.rows[i])) << alone.lines[i];
     }
     EXPECT_EQ(swept.rows[0].at("value"), "hawkshare");
     EXPECT_EQ(swept.rows[15].at("value"), "retaliatorshare2");
+    EXPECT_EQ(swept.rows[16].at("value"), "hawkextinct1");
+    EXPECT_EQ(swept.rows[lines - 1].at("value"), "extinct2turn");
 }
 
 TEST(Sweeps, EveryValueOfEveryListIsCheckedBeforeAnyRun) {
@@ -142,7 +146,7 @@ TEST(Pieces, ConcatenateToExactlyTheWholeOutput) {
     const struct {
         QStringList output;
         std::vector<int> parts;
-    } cases[] = {{{}, {1, 5, 50}}, {{"--table", "--turns", "50"}, {4}}};
+    } cases[] = {{{}, {1, 5, 50}}, {{"--table", "--turns", "50"}, {4}}, {{"--long", "--turns", "50"}, {3}}};
     for (const auto& [output, counts] : cases) {
         const QStringList args =
             QStringList{"--death", "-50,-100", "--reproduction", "90:110", "--runs", "7", "--seed", "5"} +
@@ -241,7 +245,7 @@ TEST(Provenance, PandasAndRReadTheOutputs) {
     const struct {
         const char* kind;
         const char* rowscolumns;
-    } cases[] = {{"", "6 34"}, {"--stats", "32 26"}, {"--per-turn", "200 27"}};
+    } cases[] = {{"", "6 44"}, {"--stats", "72 26"}, {"--per-turn", "200 27"}, {"--long", "306 9"}};
     for (const auto& c : cases) {
         const QString file = folder.filePath("out.csv");
         QStringList flags = args + QStringList{"--output", file};

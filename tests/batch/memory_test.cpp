@@ -49,6 +49,15 @@ TEST_F(PeakMemory, DoesNotGrowWithThreads) {
     }
 }
 
+// The long lines of a run of 3000 turns are held only while its block is.
+TEST_F(PeakMemory, LongLinesDoNotGrowWithThreads) {
+    const QString args = in("--mode 2 --turns 3000 --runs 400 --long");
+    const long long few = peakkilobytes(args + " --threads 4");
+    const long long many = peakkilobytes(args + " --threads 1024");
+    EXPECT_LT(many, few + 48 * 1024) << few << " KB on 4 threads, " << many << " KB on 1024";
+    EXPECT_LT(many, 128 * 1024) << "the whole batch's lines would take 100 MB";
+}
+
 // A sweep of ten thousand points holds no more than a batch of one.
 TEST_F(PeakMemory, DoesNotGrowWithPoints) {
     for (const QString& output : {QString(""), QString("--stats"), QString("--per-turn")}) {

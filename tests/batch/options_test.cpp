@@ -185,6 +185,10 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--mode 1\n2", {"--mode 1\\n2", "1 or 2"}},
         {"--seed \x1b[31m", {"--seed \\x1b[31m", "0 to"}},
         {"--fo\r\to", {"--fo\\r\\to", "unknown flag"}},
+        // A population-2 setting where no point has two populations would be ignored.
+        {"--mode 1 --hawks2 10", {"--hawks2", "not allowed with --mode 1", "--mode 2"}},
+        {"--doves2 0:100:10", {"--doves2", "not allowed with one population", "--mode 2"}},
+        {"--bully --bullies2 3 --mode=1", {"--bullies2", "--mode 1"}},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseoptions(split(c.line));
@@ -196,6 +200,15 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         EXPECT_EQ(r.err.rfind("tussle-batch: ", 0), 0u) << r.err;
         for (const char* m : c.mentions)
             EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
+    }
+}
+
+// Where some point has two populations, population 2's settings apply to those points.
+TEST(Options, Population2SettingsNeedAPointWithTwoPopulations) {
+    for (const char* line : {"--mode 2 --hawks2 10", "--mode 1,2 --hawks2 10", "--hawks2 10 --mode 2,1"}) {
+        const ParseResult r = parseoptions(split(line));
+        ASSERT_TRUE(r.options.has_value()) << line << " -> " << r.err;
+        EXPECT_EQ(r.options->sweep.base.initialcount[1][0], 10) << line;
     }
 }
 

@@ -23,7 +23,8 @@ TEST(Prediction, DefaultsAtTheLastOf3000TurnsLieInTheIntervalsOf100000Runs) {
     const Table t = readtable(o.out);
     int checked = 0;
     for (const auto& row : t.rows) {
-        if (row.at("mean").empty()) continue;
+        // Extinctions have no expected value.
+        if (row.at("mean").empty() || row.at("expected").empty()) continue;
         const std::string& value = row.at("value");
         const double expected = std::stod(row.at("expected"));
         EXPECT_GE(expected, std::stod(row.at("ci95low"))) << value;

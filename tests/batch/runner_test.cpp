@@ -269,6 +269,36 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
 };
 
+struct NoteCase {
+    std::string name;
+    std::vector<std::string> args;
+    bool twopopulations;  // the note says that runs drifting apart leave the path
+};
+
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+class ExpectedNote : public ::testing::TestWithParam<NoteCase> {};
+
+// The note on the expected column stands right above the header of the
+// table it describes, and names the drift wherever two populations take
+// part, also at the two-population points of a sweep over the mode.
+TEST_P(ExpectedNote, StandsAboveTheHeader) {
+    const NoteCase& c = GetParam();
+    const bool stats = c.args.front() == "--stats";
+    const Output o = runwith(withargs(c.args, {"--runs", "2", "--turns", "50", "--seed", "1"}));
+    ASSERT_EQ(o.exitcode, 0) << o.err;
+    const std::string header = stats ? statsheader() : perturnheader();
+    EXPECT_NE(o.out.find(expectednote(c.twopopulations) + header + "\n"), std::string::npos) << o.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExpectedNote,
+                         ::testing::Values(NoteCase{"StatsOfOnePopulation", {"--stats"}, false},
+                                           NoteCase{"StatsOfTwo", {"--stats", "--mode", "2"}, true},
+                                           NoteCase{"StatsOverTheMode", {"--stats", "--mode", "1:2"}, true},
+                                           NoteCase{"PerTurnOfOnePopulation", {"--per-turn"}, false},
+                                           NoteCase{"PerTurnOfTwo", {"--per-turn", "--mode", "2"}, true}),
+                         [](const auto& info) { return info.param.name; });
+
 TEST(Runner, OutputThatCannotBeWrittenIsAFailure) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"--seed", "1", "--runs", "3"},

@@ -127,6 +127,33 @@ TEST(Chart, SeriesFollowTheMeansThePathAndTheReferences) {
     EXPECT_NEAR(model->at(0).y(), 0.6, 1e-12);
 }
 
+// The window's look: percent, and a long run drawn from every few turns.
+TEST(Chart, BandsInPercentFromFewerTurns) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "chart_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    SimulationSettings settings;
+    settings.turns = 3000;
+    const ShareBands bands = bandsof(settings, 4);
+    auto chart = drawbands(bands, "title", chartreferences(settings, bands.strategies), {100, 750});
+    QMap<QString, QLineSeries*> lines;
+    for (auto* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines[line->name()] = line;
+    }
+    const QLineSeries* hawk = lines.value("Hawk");
+    ASSERT_TRUE(hawk);
+    EXPECT_LE(hawk->count(), 751);
+    EXPECT_GE(hawk->count(), 700);
+    EXPECT_EQ(hawk->at(0).x(), 1);
+    EXPECT_EQ(hawk->at(hawk->count() - 1).x(), 3000);  // the last turn is always drawn
+    for (const QPointF& p : hawk->points())
+        ASSERT_EQ(p.y(), 100 * bands.at(bands.mean, static_cast<int>(p.x()), 0)) << p.x();
+    EXPECT_EQ(lines.value("Dove expected by this model")->count(), hawk->count());
+    EXPECT_DOUBLE_EQ(lines.value("game equilibrium: 7/12 Hawks")->at(0).y(), 100 * 7.0 / 12.0);
+}
+
 TEST(Chart, PngIsReadable) {
     QTemporaryDir folder;
     const QString file = folder.filePath("chart.png");

@@ -312,16 +312,27 @@ def listspeaksitsvalue(reader, main):
     reader.event(since, "object:property-change:accessible-value", "value event after Down",
                  name="Population 1 Hawks")
     reader.event(since, "object:text-changed:insert", "text event after Down", name="Population 1 Hawks")
-    # Orca speaks a new entry where the focus lands: on the list's entry.
-    reader.event(since, "object:state-changed:focused", "focus on the new entry", role="list item", name="51",
-                 detail1=1)
+    # Orca speaks a new entry where the focus lands: on an item of the list
+    # itself, not of its closed popup, whose hundred entries Orca would walk
+    # for seconds at each key.
+    first = reader.event(since, "object:state-changed:focused", "focus on the new entry", role="list item",
+                         name="51", detail1=1)["source"]
+    parent = first.parent
+    if (parent.getRoleName(), parent.name) != ("combo box", "Population 1 Hawks"):
+        fail(f"the entry 51 lies in {parent.getRoleName()} {parent.name!r}, not in the list")
     said = reader.speech(combo)
     if said != "Population 1 Hawks combo box 51" or valueof(combo) != 51.0:
         fail(f"after Down the reader says {said!r}, value {valueof(combo)!r}")
+    # The next entry's item is another one: Orca says nothing when the focus
+    # lands on what it takes for the same item.
     since = reader.mark()
     keys("Up")
     reader.event(since, "object:property-change:accessible-value", "value event after Up",
                  name="Population 1 Hawks")
+    second = reader.event(since, "object:state-changed:focused", "focus on the entry after Up", role="list item",
+                          name="50", detail1=1)["source"]
+    if second == first or first.name != "51":
+        fail("after Up the focus stays on the item of the entry 51")
     if textof(combo) != "50":
         fail(f"after Up the list reads {textof(combo)!r}")
 
@@ -398,18 +409,28 @@ def chartsarenamedanddescribed(reader, app, main):
     if "Members of population 1: {} at turn 1, {} at turn 200".format(cell(grid, 0, 9),
                                                                       cell(grid, 199, 9)) not in sizes:
         fail(f"the size chart's description is {sizes!r}")
-    # Tab reaches each view, and a reader speaks its name and description.
+    # Tab reaches each view, and a reader speaks its name and description;
+    # it reaches the text pane too, which reads whole.
     reached = set()
+    pane = None
     for _ in range(30):
         since = reader.mark()
         keys("Tab")
         e = reader.event(since, "object:state-changed:focused", "focus after Tab", detail1=1)
         if e["role"] == "chart" and e["source"].description:
             reached.add(e["name"])
+        if e["name"] == "What to expect":
+            pane = e["source"]
         if (e["role"], e["name"]) == (focus["role"], focus["name"]):
             break
     if reached != set(views):
         fail(f"Tab reached the charts {sorted(reached)}")
+    if pane is None:
+        fail("Tab never reached the pane \"What to expect\"")
+    theory = textof(pane) or ""
+    for fact in ("7/12", "3/5", "attract"):
+        if fact not in theory:
+            fail(f"the pane \"What to expect\" reads {theory!r}, without {fact!r}")
     since = reader.mark()
     keys("Escape")
     reader.event(since, "window:deactivate", "chart window closing", name="Tussle Game - Chart")
@@ -478,7 +499,7 @@ def main():
         failedsaveisspoken(reader, app, session)
         print("PASS: every list reads its value and speaks its change; a run's end is announced, and the grid "
               "shows its first turns after it; the charts are named and described, the chart window opens on "
-              "a button; a failed save's alert comes after the dialog has gone")
+              "a button and Tab reaches its text pane; a failed save's alert comes after the dialog has gone")
     except AssertionError as error:
         print(f"FAIL: {error}", file=sys.stderr)
         log = session.programlog()

@@ -13,7 +13,7 @@ namespace {
 
 RunRecord seededrun(const SimulationSettings& s, std::uint64_t seed) {
     SeededRandom random(seed);
-    return {0, static_cast<long long>(seed), seed * 0x9e3779b97f4a7c15ULL, runturns(s, random)};
+    return {0, static_cast<long long>(seed), seed * 0x9e3779b97f4a7c15ULL, runturns(s, random), {}};
 }
 
 std::vector<RunRecord> records() {

@@ -6,13 +6,19 @@
 #include <vector>
 
 #include "batch/options.h"
+#include "experiment/settingfields.h"
 #include "packaging/batchdocs.h"
 
 namespace tussle::packaging {
 namespace {
 
+// With both strategies switched on, and two populations for a setting of population 2.
 bool accepted(const std::string& flag, const std::string& value) {
-    return batch::parseoptions({"--bully", "--retaliator", flag, value}).options.has_value();
+    std::vector<std::string> args{"--bully", "--retaliator", flag, value};
+    for (const experiment::FieldInfo& f : experiment::fields()) {
+        if (f.population == 2 && flag == "--" + std::string(f.name)) args.insert(args.end(), {"--mode", "2"});
+    }
+    return batch::parseoptions(args).options.has_value();
 }
 
 // The completion offers exactly what the program takes: every value offered

@@ -116,7 +116,10 @@ TEST(SettingTable, EverySettingGoesThroughTheCommandIntoItsColumn) {
         if (!l.empty() && l[0] != '#') lines.push_back(l);
     }
     ASSERT_EQ(lines.size(), 2u) << out.str();
-    const std::vector<std::string> names = split(lines[0], ','), cells = split(lines[1], ',');
+    // A line's last cells may be empty: a sentinel keeps them.
+    const std::vector<std::string> names = split(lines[0], ',');
+    std::vector<std::string> cells = split(lines[1] + ",end", ',');
+    cells.pop_back();
     ASSERT_EQ(names.size(), cells.size());
     for (const FieldInfo& f : fields()) {
         const auto at = std::find(names.begin(), names.end(), f.name);

@@ -56,6 +56,7 @@ private slots:
     void listsGiveTheirEntryAsValueAndOpenTheirPopup();
     void listsReadTheirEntryAsTextAndValue_data();
     void listsReadTheirEntryAsTextAndValue();
+    void newEntryGetsTheFocusInTheClosedList();
     void runEndIsAnnounced();
     void runFinishedTextNamesTheStrategiesInPlay_data();
     void runFinishedTextNamesTheStrategiesInPlay();
@@ -146,9 +147,10 @@ void AccessibilityTest::listsGiveTheirEntryAsValueAndOpenTheirPopup() {
     QCOMPARE(turns->text(QAccessible::Value), QStringLiteral("1500"));
     QCOMPARE(turns->text(QAccessible::Name), QStringLiteral("# of Turns"));
 
-    // The popup list is the one child, with an entry for each of the list's.
+    // The popup list is the first child, with an entry for each of the list's;
+    // the two items of the entry shown follow it.
     auto* list = probe::list(window, "cboturns");
-    QCOMPARE(turns->childCount(), 1);
+    QCOMPARE(turns->childCount(), 3);
     QAccessibleInterface* entries = turns->child(0);
     QVERIFY(entries);
     QCOMPARE(entries->object(), list->view());
@@ -219,6 +221,44 @@ void AccessibilityTest::listsReadTheirEntryAsTextAndValue() {
     QCOMPARE(probe::text(window, qPrintable(list)).toDouble(), highest);
     value->setCurrentValue(highest - step / 2);
     QCOMPARE(value->currentValue().toDouble(), highest);
+}
+
+// A reader speaks a list's new entry where the focus lands: on an item of the
+// list itself, one of two in turn (a reader takes an item like the last one
+// for the same and says nothing), never on one of the closed popup, whose
+// many entries a reader would walk at each key. The keyboard stays put.
+void AccessibilityTest::newEntryGetsTheFocusInTheClosedList() {
+    frmtussle window;
+    probe::show(window);
+    QWidget* turns = window.control("cboturns");
+    turns->setFocus();
+    QTRY_VERIFY(turns->hasFocus());
+    QAccessibleInterface* list = face(window, "cboturns");
+    QAccessibleInterface* items[2] = {list->child(1), list->child(2)};
+    for (QAccessibleInterface* item : items) {
+        QCOMPARE(item->role(), QAccessible::ListItem);
+        QCOMPARE(item->parent()->object(), turns);
+        QVERIFY(item->state().focusable && !item->state().focused);
+    }
+    // (The focus event itself is seen through AT-SPI in the end-to-end tests.)
+    QAccessibleInterface* last = nullptr;
+    for (Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        QTest::keyClick(turns, key);
+        QVERIFY(turns->hasFocus());
+        const int now = items[0]->state().focused ? 0 : 1;
+        QAccessibleInterface* item = items[now];
+        QVERIFY(item->state().focused && !items[1 - now]->state().focused);
+        QVERIFY(item != last);
+        last = item;
+        QCOMPARE(item->text(QAccessible::Name), probe::text(window, "cboturns"));
+        QVERIFY(items[1 - now]->text(QAccessible::Name) != item->text(QAccessible::Name));
+        QVERIFY(list->rect().contains(item->rect()));
+    }
+    QCOMPARE(probe::text(window, "cboturns"), QStringLiteral("250"));
+    // With the popup open the focus is in it, on the popup's own entries.
+    probe::list(window, "cboturns")->showPopup();
+    QTRY_VERIFY(probe::list(window, "cboturns")->view()->isVisible());
+    QVERIFY(!items[0]->state().focused && !items[1]->state().focused);
 }
 
 // The end of a run is a notification in the accessibility layer only: the

@@ -163,6 +163,10 @@ void ChartTest::seriesMatchTheMode_data() {
     QTest::addColumn<QStringList>("legend");  // of the shares
     QTest::addColumn<QStringList>("sizes");
     QTest::addColumn<QStringList>("trajectory");  // empty: not shown
+    QTest::addColumn<QStringList>("simplex");     // empty: not shown
+    const QStringList simplex{"the mixes", "this model's expected motion", "the run",
+                              "expected by this model"};
+    const QStringList rests{"rest point, attracting", "rest point, not attracting"};
     const auto with = [](const QStringList& names) {
         QStringList out;
         for (const QString& n : names) out << n << n + expected;
@@ -170,32 +174,34 @@ void ChartTest::seriesMatchTheMode_data() {
     };
     QTest::newRow("one population, Hawks and Doves")
         << QStringList{} << QStringList{} << with({"Hawk", "Dove"}) + QStringList{game, rest}
-        << QStringList{"Hawk", "Dove"} << with({"Pop. 1"}) << QStringList{};
+        << QStringList{"Hawk", "Dove"} << with({"Pop. 1"}) << QStringList{} << QStringList{};
     QTest::newRow("one population with Bullies")
         << QStringList{"Chkbully"} << QStringList{"cbobullyset1", "10"}
         << with({"Hawk", "Dove", "Bully"}) + QStringList{"this model's rest point: 1/2 Hawks"}
-        << QStringList{"Hawk", "Dove", "Bully"} << with({"Pop. 1"}) << QStringList{};
+        << QStringList{"Hawk", "Dove", "Bully"} << with({"Pop. 1"}) << QStringList{} << simplex + rests;
     QTest::newRow("one population, mutants of every strategy")
         << QStringList{} << QStringList{"cbomutate", "0.5"}
         << with({"Hawk", "Dove", "Bully", "Retaliator"}) +
                QStringList{"this model's rest point: 0.0009 Hawks"}
-        << QStringList{"Hawk", "Dove", "Bully", "Retaliator"} << with({"Pop. 1"}) << QStringList{};
+        << QStringList{"Hawk", "Dove", "Bully", "Retaliator"} << with({"Pop. 1"}) << QStringList{}
+        << QStringList{};
     QTest::newRow("two populations, Hawks and Doves")
         << QStringList{"Opt2pop"} << QStringList{}
         << with({"Hawk (1)", "Dove (1)", "Hawk (2)", "Dove (2)"}) + QStringList{game}
         << QStringList{"Hawk", "Dove"} << with({"Pop. 1", "Pop. 2"})
-        << QStringList{"Run", "Expected by this model", "turn 1", "turn 200", game};
+        << QStringList{"Run", "Expected by this model", "turn 1", "turn 200", game} << QStringList{};
     // Two populations leave the columns of a switched-off strategy empty, mutants or not.
     QTest::newRow("two populations, mutants, both switched off")
         << QStringList{"Opt2pop"} << QStringList{"cbomutate", "1.", "cboturns", "300"}
         << with({"Hawk (1)", "Dove (1)", "Hawk (2)", "Dove (2)"}) << QStringList{"Hawk", "Dove"}
-        << with({"Pop. 1", "Pop. 2"}) << QStringList{"Run", "Expected by this model", "turn 1", "turn 300"};
+        << with({"Pop. 1", "Pop. 2"}) << QStringList{"Run", "Expected by this model", "turn 1", "turn 300"}
+        << QStringList{};
     QTest::newRow("two populations, every strategy")
         << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"}
         << QStringList{"cbobullyset1", "10", "cboretaliateset2", "10"}
         << with({"Hawk (1)", "Dove (1)", "Bully (1)", "Hawk (2)", "Dove (2)", "Retaliator (2)"})
         << QStringList{"Hawk", "Dove", "Bully"} << with({"Pop. 1", "Pop. 2"})
-        << QStringList{"Run", "Expected by this model", "turn 1", "turn 200"};
+        << QStringList{"Run", "Expected by this model", "turn 1", "turn 200"} << simplex;
 }
 
 void ChartTest::seriesMatchTheMode() {
@@ -205,6 +211,7 @@ void ChartTest::seriesMatchTheMode() {
     QFETCH(QStringList, legend);
     QFETCH(QStringList, sizes);
     QFETCH(QStringList, trajectory);
+    QFETCH(QStringList, simplex);
     frmtussle window(std::make_unique<tussle::SeededRandom>(3));
     probe::show(window);
     setup(window, clicks, choices);
@@ -218,6 +225,18 @@ void ChartTest::seriesMatchTheMode() {
         QCOMPARE(seriesnames(chart(window, "chttrajectory")), trajectory);
         // The marks are labelled on the plot.
         QCOMPARE(legendlabels(chart(window, "chttrajectory")), trajectory.mid(0, 2));
+    }
+    // Only where a population has exactly three strategies in play.
+    QCOMPARE(chartwindow(window)->control("chtsimplex")->isVisible(), !simplex.isEmpty());
+    if (!simplex.isEmpty()) {
+        QCOMPARE(seriesnames(chart(window, "chtsimplex")), simplex);
+        // A screen reader hears its name, its corners and its rest points.
+        const QWidget* view = chartwindow(window)->control("chtsimplex");
+        QCOMPARE(view->accessibleName(), QStringLiteral("Mix of three strategies"));
+        QVERIFY(view->accessibleDescription().startsWith(QStringLiteral("Mix of Hawk, Dove and Bully")));
+        QCOMPARE(view->accessibleDescription().contains(
+                     QStringLiteral("rest point at Hawk 50%, Bully 50%, attracting")),
+                 simplex.contains(QStringLiteral("rest point, attracting")));
     }
     // Texts large enough to read at 96 dpi; at twice the scale they double.
     for (const char* view : {"chtshares", "chtsizes"}) {

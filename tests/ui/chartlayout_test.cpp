@@ -79,19 +79,19 @@ void ChartLayoutTest::drawsEveryTextWhole_data() {
                                  "Expected by this model",
                                  "turn 1"};
     QTest::newRow("one population, Hawks and Doves")
-        << QStringList{} << QStringList{} << QSize(1240, 860) << 0
+        << QStringList{} << QStringList{} << QSize(1240, 900) << 0
         << shares + sizes + QStringList{game, rest, "Solid: the run; dotted: this model's expected path."};
     QTest::newRow("one population, mutants of every strategy")
-        << QStringList{} << QStringList{"cbomutate", "0.5"} << QSize(1240, 860) << 0
+        << QStringList{} << QStringList{"cbomutate", "0.5"} << QSize(1240, 900) << 0
         << shares + sizes + QStringList{"Bully", "Retaliator"};
     QTest::newRow("two populations, Hawks and Doves")
-        << QStringList{"Opt2pop"} << QStringList{} << QSize(1560, 860) << 0
+        << QStringList{"Opt2pop"} << QStringList{} << QSize(1560, 900) << 0
         << shares + sizes + trajectory + QStringList{"Pop. 2", "turn 200", game};
     QTest::newRow("two populations, every strategy, many turns")
         << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"}
         << QStringList{"cbobullyset1",     "10", "cboretaliateset1", "10",  "cbobullyset2", "10",
                        "cboretaliateset2", "10", "cboturns",         "1000"}
-        << QSize(1560, 860) << 0
+        << QSize(1560, 900) << 0
         << shares + sizes + trajectory +
                QStringList{"Bully", "Pop. 2", "turn 1000",
                            "Solid: population 1; dashed and lighter: population 2; dotted: this model's "
@@ -100,13 +100,13 @@ void ChartLayoutTest::drawsEveryTextWhole_data() {
     // Many runs take the room beside the run's charts, from the largest seed.
     const QString band = QStringLiteral("Share of the population (%): mean, 5th to 95th percentile");
     QTest::newRow("one population, many runs")
-        << QStringList{} << QStringList{} << QSize(1240, 860) << 200
+        << QStringList{} << QStringList{} << QSize(1240, 900) << 200
         << shares + sizes +
                QStringList{game, rest, band,
                            "Share of each strategy over 200 runs from seed 18446744073709551615"};
     QTest::newRow("two populations, every strategy, many runs")
         << QStringList{"Opt2pop", "Chkbully", "Chkretaliate"}
-        << QStringList{"cbobullyset1", "10", "cboretaliateset2", "10"} << QSize(1560, 860) << 200
+        << QStringList{"cbobullyset1", "10", "cboretaliateset2", "10"} << QSize(1560, 900) << 200
         << shares + sizes + trajectory +
                QStringList{"Bully", "Retaliator", band,
                            "Share of each strategy over 200 runs from seed 18446744073709551615, both "

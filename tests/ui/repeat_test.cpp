@@ -119,6 +119,8 @@ void RepeatTest::theoryNamesBothPointsAndWhyTheyDiffer() {
     probe::click(window, "cmdstart");
     frmchart* chart = openchart(window);
     QVERIFY(chart);
+    // Worked out beside the window, it comes soon after.
+    QTRY_VERIFY(theory(*chart).contains(QStringLiteral("Why they differ")));
     const QString text = theory(*chart);
     for (const QString& part :
          {QStringLiteral("Hawk 7/12 (0.5833), Dove 5/12 (0.4167): evolutionarily stable"),
@@ -134,7 +136,7 @@ void RepeatTest::theoryNamesBothPointsAndWhyTheyDiffer() {
     probe::choose(window, "cbosurviverate", "90");
     QCOMPARE(theory(*chart), text);
     probe::click(window, "cmdstart");
-    QVERIFY(theory(*chart).contains(QStringLiteral("towards this model's rest point of 4/7 Hawks")));
+    QTRY_VERIFY(theory(*chart).contains(QStringLiteral("towards this model's rest point of 4/7 Hawks")));
 }
 
 void RepeatTest::givesTheBatchsNumbers_data() {
@@ -165,7 +167,7 @@ void RepeatTest::givesTheBatchsNumbers() {
     QCOMPARE(r.runs, 1000);
     QCOMPARE(r.seed, 2026u);
     QVERIFY(chart->control("chtruns")->isVisible());
-    QVERIFY(theory(*chart).startsWith(QStringLiteral("1000 runs from seed 2026: mean final shares")));
+    QTRY_VERIFY(theory(*chart).startsWith(QStringLiteral("1000 runs from seed 2026: mean final shares")));
 
     window.findChild<QAction*>(QStringLiteral("mnucopycommand"))->trigger();
     const QString command = QGuiApplication::clipboard()->text();
@@ -193,7 +195,12 @@ void RepeatTest::givesTheBatchsNumbers() {
         const QString name = QString::fromLatin1(tussle::strategyname(strategy).data());
         QXYSeries* mean = series(drawn, name);
         QVERIFY2(mean, qPrintable(name));
-        qsizetype point = 0;
+        // The chart draws the numbers of the turns it draws.
+        for (const QPointF& p : mean->points()) {
+            const int turn = static_cast<int>(p.x());
+            QCOMPARE(p.y(), 100 * r.bands.at(r.bands.mean, turn, s));
+        }
+        QVERIFY(mean->count() >= std::min(r.bands.turns, 500));
         for (int turn = 1; turn <= r.bands.turns; ++turn) {
             const QStringList& row = turns[QString::number(turn) + ',' + value];
             const double m = r.bands.at(r.bands.mean, turn, s);
@@ -204,9 +211,7 @@ void RepeatTest::givesTheBatchsNumbers() {
             QCOMPARE(m, field(row, "mean"));
             QCOMPARE(thousandths(r.bands.at(r.bands.low, turn, s)), field(row, "p5"));
             QCOMPARE(thousandths(r.bands.at(r.bands.high, turn, s)), field(row, "p95"));
-            QCOMPARE(mean->at(point++), QPointF(turn, 100 * m));
         }
-        QCOMPARE(point, mean->count());
     }
 }
 
@@ -261,6 +266,7 @@ void RepeatTest::runsOfOtherSettingsAreDropped() {
     probe::click(window, "cmdstart");
     QVERIFY(!chart->repeated());
     QVERIFY(!chart->control("chtruns")->isVisible());
+    QTRY_VERIFY(theory(*chart).contains(QStringLiteral("Why they differ")));
     QVERIFY(!theory(*chart).contains(QStringLiteral("runs from seed")));
 }
 
