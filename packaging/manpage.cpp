@@ -2,6 +2,7 @@
 
 #include "experiment/csv.h"
 #include "packaging/batchdocs.h"
+#include "packaging/markdownroff.h"
 
 namespace tussle::packaging {
 
@@ -18,12 +19,12 @@ std::string portabledefault(std::string text) {
     return text;
 }
 
-std::string sentence(const std::string& text) {
-    std::string line = roff(text);
-    if (!line.empty() && line.back() != '.') line += '.';
-    if (!line.empty() && (line.front() == '.' || line.front() == '\'')) line.insert(0, "\\&");
-    return line + "\n";
+std::string ending(std::string text) {
+    if (!text.empty() && text.back() != '.') text += '.';
+    return text;
 }
+
+std::string sentence(const std::string& text) { return roffline(roff(ending(text))) + "\n"; }
 
 std::string optionsection(const std::vector<batch::FlagDoc>& flags) {
     std::string out;
@@ -39,6 +40,50 @@ std::string optionsection(const std::vector<batch::FlagDoc>& flags) {
     return out;
 }
 
+std::string optionlist(const std::vector<batch::FlagDoc>& flags) {
+    std::string out;
+    for (const batch::FlagDoc& f : flags) {
+        out += "- ";
+        if (f.name == "--help") out += "`-h`, ";
+        out += "`" + f.name + (f.takesvalue ? " VALUE" : "") + "`: " + ending(f.purpose);
+        if (!f.allowed.empty()) out += " Allowed: " + ending(f.allowed);
+        if (!f.defaulttext.empty()) out += " Default: " + ending(portabledefault(f.defaulttext));
+        out += "\n";
+    }
+    return out;
+}
+
+// The fields that both forms of the manual fill alike.
+std::string filled(std::string source, const std::string& version, const std::string& date) {
+    replace(source, "@VERSION@", version);
+    replace(source, "@DATE@", date);
+    replace(source, "@RUNHEADER@", experiment::runheader());
+    replace(source, "@STATSHEADER@", experiment::statsheader());
+    if (!source.empty() && source.back() != '\n') source += '\n';
+    return source;
+}
+
+// The Markdown without the parts for the page alone, and one blank line at most between blocks.
+std::string markdownonly(const std::string& source) {
+    std::string out;
+    bool inpage = false, blank = true;
+    std::size_t from = 0;
+    for (std::size_t end; (end = source.find('\n', from)) != std::string::npos; from = end + 1) {
+        const std::string line = source.substr(from, end - from);
+        if (inpage) {
+            inpage = line != "-->";
+            continue;
+        }
+        if (line.rfind("<!-- man", 0) == 0) inpage = true;
+        if (inpage || line == "<!-- markdown -->" || line == "<!-- /markdown -->") continue;
+        if (line.empty() && blank) continue;
+        blank = line.empty();
+        out += line + "\n";
+    }
+    while (out.size() > 1 && out[out.size() - 2] == '\n') out.pop_back();
+    return out;
+}
+
 }  // namespace
 
 std::vector<batch::FlagDoc> everyflag() {
@@ -49,29 +94,17 @@ std::vector<batch::FlagDoc> everyflag() {
     return flags;
 }
 
-std::string roff(const std::string& text) {
-    std::string out;
-    for (const char c : text) {
-        if (c == '\\') {
-            out += "\\e";
-        } else if (c == '-') {
-            out += "\\-";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+std::string manpage(const std::string& source, const std::vector<batch::FlagDoc>& flags,
+                    const std::string& version, const std::string& date) {
+    std::string page = filled(source, version, date);
+    replace(page, "@OPTIONS@\n", "<!-- man\n" + optionsection(flags) + "-->\n");
+    return markdownroff(page);
 }
 
-std::string manpage(std::string page, const std::vector<batch::FlagDoc>& flags, const std::string& version,
-                    const std::string& date) {
-    replace(page, "@VERSION@", version);
-    replace(page, "@DATE@", date);
-    replace(page, "@RUNHEADER@", roff(experiment::runheader()));
-    replace(page, "@STATSHEADER@", roff(experiment::statsheader()));
-    if (!page.empty() && page.back() != '\n') page += '\n';
-    replace(page, "@OPTIONS@\n", optionsection(flags));
-    return page;
+std::string manual(const std::string& source, const std::vector<batch::FlagDoc>& flags) {
+    std::string text = filled(source, "", "");
+    replace(text, "@OPTIONS@\n", optionlist(flags));
+    return markdownonly(text);
 }
 
 }  // namespace tussle::packaging

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "batch/options.h"
+#include "experiment/csv.h"
 #include "experiment/settingfields.h"
 #include "packaging/batchdocs.h"
 
@@ -85,17 +86,34 @@ TEST(BatchDocs, ThePageFillsEveryFieldAndEscapesForRoff) {
         {"--size", true, "1 to 3", "2", "Size of a\\b"},
         {".dot", false, "", "", ".starts with a dot"},
     };
-    const std::string page =
-        manpage(".TH X 1 \"@DATE@\" \"@VERSION@\"\n@OPTIONS@\n.SH END\n@RUNHEADER@\n@STATSHEADER@\n", flags,
-                "9.8", "2001-02-03");
+    const std::string source =
+        "<!-- man\n.TH X 1 \"@DATE@\" \"@VERSION@\"\n-->\n@OPTIONS@\n## End\n\n```\n@RUNHEADER@\n"
+        "@STATSHEADER@\n```\n";
+    const std::string page = manpage(source, flags, "9.8", "2001-02-03");
     EXPECT_EQ(page.find('@'), std::string::npos) << page;
     EXPECT_NE(
         page.find(".TH X 1 \"2001-02-03\" \"9.8\"\n.TP\n\\fB\\-\\-size\\fR \\fIVALUE\\fR\nSize of a\\eb.\n"
                   "Allowed: 1 to 3.\nDefault: 2.\n"),
         std::string::npos)
         << page;
-    EXPECT_NE(page.find("\n\\&.starts with a dot.\n.SH END\nrun,seed,"), std::string::npos) << page;
+    EXPECT_NE(page.find("\n\\&.starts with a dot.\n.SH END\n.RS\n.EX\nrun,seed,"), std::string::npos) << page;
     EXPECT_NE(page.find("\nvalue,n,mean,expected,sd,"), std::string::npos) << page;
+}
+
+// The Markdown is the same source with the page's own parts left out, the
+// flags as a list, and nothing of the build in it.
+TEST(BatchDocs, TheManualIsTheSourceWithoutThePagesParts) {
+    const std::vector<batch::FlagDoc> flags{
+        {"--size", true, "1 to 3", "2", "Size of a *b*"},
+        {"--quiet", false, "", "", "Say less."},
+    };
+    const std::string source =
+        "<!-- markdown -->\n# Title\n<!-- /markdown -->\n<!-- man\n.TH X 1 \"@DATE@\" \"@VERSION@\"\n-->\n\n"
+        "## Options\n\n@OPTIONS@\n\n<!-- slurm: a.sh -->\n```\n@RUNHEADER@\n```\n<!-- man\n.SH FILES\n-->\n";
+    EXPECT_EQ(manual(source, flags),
+              "# Title\n\n## Options\n\n- `--size VALUE`: Size of a *b*. Allowed: 1 to 3. Default: 2.\n"
+              "- `--quiet`: Say less.\n\n<!-- slurm: a.sh -->\n```\n" +
+                  experiment::runheader() + "\n```\n");
 }
 
 TEST(BatchDocs, TheDefaultThreadsAreNotTheBuildMachines) {

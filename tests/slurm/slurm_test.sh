@@ -1,16 +1,16 @@
 #!/bin/bash
-# The README's Slurm recipe as written, through sbatch, on a one-node cluster
+# The manual's Slurm recipe as written, through sbatch, on a one-node cluster
 # of Debian's packages (munge, slurmctld, slurmd) that this test starts in a
 # temporary folder and stops by the daemons' pids, also when it fails. Its
 # pieces join to the whole batch's bytes, the combined statistics are those of
 # the whole batch but for the command line, and the chart is the same picture.
 #
-# Usage: slurm_test.sh TUSSLE-BATCH README
+# Usage: slurm_test.sh TUSSLE-BATCH MANUAL   (docs/tussle-batch.md)
 # Where it cannot run (not root, no Slurm or munge) it exits 77, which ctest
 # reports as skipped; in CI (CI=true) it must run, so there that is a failure.
 set -u
 program=$(realpath "$1")
-readme=$(realpath "$2")
+manual=$(realpath "$2")
 
 skip() {
   if [ "${CI:-}" = true ]; then
@@ -134,13 +134,13 @@ mountcgroups() {
   done < /proc/self/cgroup
 }
 
-# The code block that follows the README's marker "<!-- slurm: NAME -->".
+# The code block that follows the manual's marker "<!-- slurm: NAME -->".
 script() {
   awk -v marker="<!-- slurm: $1 -->" '
     $0 == marker { found = 1; next }
     found && /^```/ { if (inside) exit; inside = 1; next }
     inside { print }
-  ' "$readme"
+  ' "$manual"
 }
 
 queueempty() { [ -z "$(squeue --noheader --format=%i)" ]; }
@@ -206,13 +206,13 @@ pids="$! $pids"
 waitfor "$deadline" nodeidle || fail "the node did not come up"
 echo "cluster up in $(($(date +%s) - started)) s"
 
-# --- The README's recipe, small: the sizes from its variables, the program
+# --- The manual's recipe, small: the sizes from its variables, the program
 # from PATH. Task 3 fails, cancelled before it runs; the combining job then
-# names the missing piece, and the README's resume recipe makes it again.
+# names the missing piece, and the manual's resume recipe makes it again.
 cd "$dir/work" || fail "no work folder"
 for name in sweep.sh submit.sh resume.sh; do
   script "$name" > "$name"
-  [ -s "$name" ] || fail "no $name under its marker in $readme"
+  [ -s "$name" ] || fail "no $name under its marker in $manual"
 done
 grep -q '^tussle-batch ' sweep.sh || fail "sweep.sh does not run tussle-batch"
 export PIECES=4 RUNS=6 TURNS=100
