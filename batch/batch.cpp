@@ -53,13 +53,7 @@ public:
         sweepchart_ = !options.chart.empty() && !sweep.axes.empty();
         if (perturn_) needs_.turnshares = plan.turnshares;
         if (sweepchart_) {
-            chart_.axes = sweep.axes;
-            // The map shows the Hawk share alone.
-            chart_.strategies =
-                sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
-            chart_.points.resize(static_cast<std::size_t>(sweep.points()));
-            chart_.title = sweepcharttitle(sweep, options.runs, options.firstrun, seed);
-            chart_.twopopulations = sweep.twopopulations();
+            chart_ = sweepchartframe(sweep, options.runs, options.firstrun, seed);
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
         if (stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1))
@@ -89,18 +83,7 @@ public:
             for (const StatsRow& row : pointstatistics(counts, *model))
                 appendstatsline(text, row.value, row.statistics, row.expected, columns);
         }
-        if (sweepchart_) {
-            SweepChartPoint& p = chart_.points[static_cast<std::size_t>(point)];
-            p.at = options_.sweep.coordinates(point);
-            for (const Strategy s : chart_.strategies) {
-                const Statistics st = describe(counts[static_cast<std::size_t>(slot(s))]);
-                p.mean.push_back(st.mean);
-                p.low.push_back(st.ciLow ? st.ciLow : st.mean);
-                p.high.push_back(st.ciHigh ? st.ciHigh : st.mean);
-                if (model) p.expected.push_back(model->values[static_cast<std::size_t>(slot(s))]);
-            }
-            if (model) p.rest = model->restshares;
-        }
+        if (sweepchart_) addsweeppoint(chart_, options_.sweep, point, counts, model ? &*model : nullptr);
         if (perturn_ && turns) {
             // Over both populations, or population 1 alone; then each population's own.
             const bool two = settings.mode == PopulationMode::TwoPopulations;
@@ -263,7 +246,6 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     }
 
     const BatchPlan plan = batchplan(options, seed);
-    const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     WorkerPool pool(options.threads);
     const long long count = plan.to - plan.from;
     const std::function<double(long long)> workdone = workshare(plan);
@@ -292,12 +274,9 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     log.finish(count);
     main.commit();
 
-    if (turncharts && outputs.bands()) {
-        writeturnchart(options.sweep.base, options.runs, *outputs.bands(),
-                       charttitle(options.sweep.base, options.runs, options.firstrun, seed),
-                       chartreferences(options.sweep.base, outputs.bands()->strategies), options.chart);
-    } else if (!options.chart.empty()) {
-        writesweepchartfile(outputs.sweepchart(), options.chart);
+    if (!options.chart.empty()) {
+        writebatchchart(options.chart, options.sweep, options.runs, options.firstrun, seed, outputs.bands(),
+                        outputs.sweepchart());
     }
     return 0;
 }

@@ -2,9 +2,12 @@
 // for machines without Qt, has no way to draw them and refuses --chart.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "experiment/chartdata.h"
+#include "experiment/sweep.h"
 #include "experiment/turnstats.h"
 #include "sim/settings.h"
 
@@ -21,5 +24,11 @@ void writeturnchart(const SimulationSettings& settings, long long runs, const ex
                     const std::string& title, const experiment::ChartReferences& references,
                     const std::string& file);
 void writesweepchartfile(const experiment::SweepChart& chart, const std::string& file);
+
+// The chart of a batch or of its runs read back: where no setting is swept
+// the shares per turn of the runs' `bands`, else the sweep's `chart`.
+void writebatchchart(const std::string& file, const experiment::Sweep& sweep, long long runs,
+                     long long firstrun, std::uint64_t seed,
+                     const std::optional<experiment::ShareBands>& bands, const experiment::SweepChart& chart);
 
 }  // namespace tussle::batch

@@ -35,13 +35,7 @@ public:
         const Sweep& sweep = batch.sweep;
         sweepchart_ = !options.chart.empty() && !sweep.axes.empty();
         if (sweepchart_) {
-            chart_.axes = sweep.axes;
-            // The map shows the Hawk share alone.
-            chart_.strategies =
-                sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
-            chart_.points.resize(static_cast<std::size_t>(sweep.points()));
-            chart_.title = sweepcharttitle(sweep, batch.runs, batch.firstrun, batch.seed);
-            chart_.twopopulations = sweep.twopopulations();
+            chart_ = sweepchartframe(sweep, batch.runs, batch.firstrun, batch.seed);
             if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
         }
         for (long long p = 0; p < lookahead() && p < sweep.points(); ++p) model(p);
@@ -56,20 +50,9 @@ public:
             appendstatsline(text, valuenames[i], describe(counts[i]), model.values[i], columns);
         appendextinctionstats(text, counts.data() + valuecount, columns);
         main_.put(text);
-        if (!sweepchart_) return;
-        SweepChartPoint& c = chart_.points[static_cast<std::size_t>(number)];
-        c.at = batch_.sweep.coordinates(number);
-        for (const Strategy s : chart_.strategies) {
-            const Statistics st = describe(counts[static_cast<std::size_t>(slot(s))]);
-            c.mean.push_back(st.mean);
-            c.low.push_back(st.ciLow ? st.ciLow : st.mean);
-            c.high.push_back(st.ciHigh ? st.ciHigh : st.mean);
-            c.expected.push_back(model.values[static_cast<std::size_t>(slot(s))]);
-        }
-        c.rest = model.restshares;
+        if (sweepchart_) addsweeppoint(chart_, batch_.sweep, number, counts, &model);
     }
 
-    bool sweepchart() const { return sweepchart_; }
     const SweepChart& chart() const { return chart_; }
 
 private:
@@ -165,12 +148,9 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     std::optional<ShareBands> bands;
     if (!options.chart.empty() && batch.sweep.axes.empty()) bands = turnbands(batch, options, pool);
     main.commit();
-    if (bands) {
-        writeturnchart(batch.sweep.base, batch.runs, *bands,
-                       charttitle(batch.sweep.base, batch.runs, batch.firstrun, batch.seed),
-                       chartreferences(batch.sweep.base, bands->strategies), options.chart);
-    }
-    if (combined.sweepchart()) writesweepchartfile(combined.chart(), options.chart);
+    if (!options.chart.empty())
+        writebatchchart(options.chart, batch.sweep, batch.runs, batch.firstrun, batch.seed, bands,
+                        combined.chart());
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "experiment/settingfields.h"
+#include "experiment/statistics.h"
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
@@ -129,6 +130,32 @@ std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstr
     if (firstrun != 0) title += " from run " + std::to_string(firstrun);
     title += ", seed " + (seed ? std::to_string(*seed) : std::string("unknown"));
     return title;
+}
+
+SweepChart sweepchartframe(const Sweep& sweep, long long runs, long long firstrun,
+                           const std::optional<std::uint64_t>& seed) {
+    SweepChart chart;
+    chart.axes = sweep.axes;
+    chart.strategies =
+        sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
+    chart.points.resize(static_cast<std::size_t>(sweep.points()));
+    chart.title = sweepcharttitle(sweep, runs, firstrun, seed);
+    chart.twopopulations = sweep.twopopulations();
+    return chart;
+}
+
+void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
+                   std::span<const ValueCounts> counts, const PointModel* model) {
+    SweepChartPoint& p = chart.points[static_cast<std::size_t>(point)];
+    p.at = sweep.coordinates(point);
+    for (const Strategy s : chart.strategies) {
+        const Statistics st = describe(counts[static_cast<std::size_t>(slot(s))]);
+        p.mean.push_back(st.mean);
+        p.low.push_back(st.ciLow ? st.ciLow : st.mean);
+        p.high.push_back(st.ciHigh ? st.ciHigh : st.mean);
+        if (model) p.expected.push_back(model->values[static_cast<std::size_t>(slot(s))]);
+    }
+    if (model) p.rest = model->restshares;
 }
 
 }  // namespace tussle::experiment

@@ -3,13 +3,18 @@
 // charts still collects them, so that a batch's steps are the same.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "experiment/pointmodel.h"
+#include "experiment/runvalues.h"
 #include "experiment/sweep.h"
+#include "experiment/valuecounts.h"
 #include "sim/fraction.h"
 #include "sim/settings.h"
 #include "sim/strategy.h"
@@ -72,5 +77,16 @@ std::string appliedsettingstext(const Sweep& sweep);
 // runs and seed, each on a line of its own.
 std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstrun,
                             const std::optional<std::uint64_t>& seed);
+
+// The chart of a sweep before its points come in: over two settings a map of
+// the Hawk share alone, over one the shares of the strategies in play. The
+// title as sweepcharttitle gives it.
+SweepChart sweepchartframe(const Sweep& sweep, long long runs, long long firstrun,
+                           const std::optional<std::uint64_t>& seed);
+
+// The point's place and the statistics of its runs' values; what this model
+// expects and its rest point where `model` is given.
+void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
+                   std::span<const ValueCounts> counts, const PointModel* model);
 
 }  // namespace tussle::experiment

@@ -60,11 +60,11 @@ char* shortest(char* at, double value) {
     return std::to_chars(at, at + valueroom, value, std::chars_format::fixed).ptr;
 }
 
-// A run's line, each fraction written by fraction(at, quotient), which returns
+// A run's line, each fraction written by form(at, fraction), which returns
 // the end of what it wrote. The values are formed in one buffer and appended
 // at once: a line has some forty fields.
 template <class Form>
-void appendline(std::string& out, const RunRecord& record, std::string_view columns, Form&& fraction) {
+void appendline(std::string& out, const RunRecord& record, std::string_view columns, Form&& form) {
     char line[2 * 24 + valuecount * (valueroom + 1)];
     char* at = std::to_chars(line, line + 24, record.run).ptr;
     *at++ = ',';
@@ -73,7 +73,7 @@ void appendline(std::string& out, const RunRecord& record, std::string_view colu
     for (const std::optional<Fraction>& v : values) {
         *at++ = ',';
         if (!v) continue;
-        at = v->den == 1 ? std::to_chars(at, at + 24, v->num).ptr : fraction(at, *v);
+        at = v->den == 1 ? std::to_chars(at, at + 24, v->num).ptr : form(at, *v);
     }
     out.append(line, static_cast<std::size_t>(at - line));
     out += columns;

@@ -175,162 +175,204 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     return record;
 }
 
-void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
-              const std::function<void(long long)>& progress) {
-    const long long runs = plan.runs;
-    const long long to = plan.end();
-    const Layout layout = layoutof(plan, pool.threads());
-    const bool notes = plan.text == RunText::Tables && !plan.sweep.axes.empty();
-    std::atomic<long long> done{0};
-    std::deque<std::unique_ptr<Block>> inflight;
-    // A block whose runs the sink has taken, kept for the next: its buffers
-    // are then written again where they are, not taken afresh from the system.
-    std::unique_ptr<Block> spare;
-    std::map<long long, PointTurns> held;
+namespace {
 
-    const auto chunk = [&](Block& b, std::size_t index, long long from, long long until) {
+// One batch on its way through the pool: blocks of runs in flight, each cut
+// into chunks of runs that are tasks of their own, handed to the sink in order.
+class BatchRun {
+public:
+    BatchRun(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
+             const std::function<void(long long)>& progress)
+        : plan_(plan),
+          pool_(pool),
+          sink_(sink),
+          progress_(progress),
+          runs_(plan.runs),
+          to_(plan.end()),
+          layout_(layoutof(plan, pool.threads())),
+          notes_(plan.text == RunText::Tables && !plan.sweep.axes.empty()) {}
+
+    void run() {
+        // On a failure, nothing a task refers to may go before the tasks have ended.
+        const Drain drain{pool_};
+        long long next = plan_.from;
+        while (next < to_ || !inflight_.empty()) {
+            while (next < to_ && static_cast<int>(inflight_.size()) < layout_.depth) next = submit(next);
+            Block& b = *inflight_.front();
+            pool_.waituntil([&] { return b.pending.load() == 0; }, [this] { tick(); });
+            if (!plan_.turnshares.empty()) addturns(b);
+            handover(b);
+            spare_ = std::move(inflight_.front());
+            inflight_.pop_front();
+            tick();
+        }
+    }
+
+private:
+    void tick() {
+        if (progress_) progress_(done_.load());
+    }
+
+    // The runs [from, until) of the block, into its records and its text `index`.
+    void chunk(Block& b, std::size_t index, long long from, long long until) {
         long long point = -1;
         SimulationSettings settings;
         std::uint64_t key = 0;
         std::string columns;
         std::string& text = b.texts[index];
         std::optional<RunLineWriter> lines;
-        if (plan.text == RunText::Lines) {
+        if (plan_.text == RunText::Lines) {
             text.reserve(static_cast<std::size_t>(until - from) * 300);
             lines.emplace();
         }
         for (long long g = from; g < until; ++g) {
-            if (g / runs != point) {
-                point = g / runs;
-                settings = plan.sweep.at(point);
+            if (g / runs_ != point) {
+                point = g / runs_;
+                settings = plan_.sweep.at(point);
                 key = settingskey(settings);
-                if (plan.text == RunText::Lines) columns = settingcolumns(point, settings);
+                if (plan_.text == RunText::Lines) columns = settingcolumns(point, settings);
             }
-            const long long run = plan.firstrun + g % runs;
-            const std::uint64_t seed = runseed(plan.seed, key, run);
+            const long long run = plan_.firstrun + g % runs_;
+            const std::uint64_t seed = runseed(plan_.seed, key, run);
             const std::size_t at = static_cast<std::size_t>(g - b.start);
-            if (notes) {
-                text += "# point " + std::to_string(point) + " (" + plan.sweep.label(point) + "), run " +
+            if (notes_) {
+                text += "# point " + std::to_string(point) + " (" + plan_.sweep.label(point) + "), run " +
                         std::to_string(run) + ", seed " + std::to_string(seed) + "\n";
             }
-            if (plan.text == RunText::Long) {
+            if (plan_.text == RunText::Long) {
                 b.records[at] = appendlongrun(text, settings, point, run, seed);
                 continue;
             }
             RunRecord& record = b.records[at] =
-                simulaterun(settings, point, run, seed, plan.text == RunText::Tables ? &text : nullptr,
-                            layout.recordsize ? b.turns.data() + at * layout.recordsize : nullptr,
-                            plan.turnshares, layout.turns, layout.groups > 1);
+                simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
+                            layout_.recordsize ? b.turns.data() + at * layout_.recordsize : nullptr,
+                            plan_.turnshares, layout_.turns, layout_.groups > 1);
             if (lines) lines->append(text, record, columns);
         }
-        done.fetch_add(until - from);
+        done_.fetch_add(until - from);
         b.pending.fetch_sub(1);
-    };
+    }
 
-    const auto submit = [&](long long start) {
-        auto b = spare ? std::move(spare) : std::make_unique<Block>();
+    // Puts the block that starts at run `start` in flight; the run after it.
+    long long submit(long long start) {
+        auto b = spare_ ? std::move(spare_) : std::make_unique<Block>();
         for (std::string& text : b->texts) text.clear();
         b->start = start;
-        b->end = std::min(to, start + layout.blockruns);
-        if (!plan.turnshares.empty() || plan.pointsheld > 0)
-            b->end = std::min(b->end, (start / runs + layout.pointsheld) * runs);
+        b->end = std::min(to_, start + layout_.blockruns);
+        if (!plan_.turnshares.empty() || plan_.pointsheld > 0)
+            b->end = std::min(b->end, (start / runs_ + layout_.pointsheld) * runs_);
         b->records.resize(static_cast<std::size_t>(b->end - b->start));
-        b->turns.resize(layout.recordsize * b->records.size());
-        const long long chunks = (b->end - b->start + layout.chunkruns - 1) / layout.chunkruns;
+        b->turns.resize(layout_.recordsize * b->records.size());
+        const long long chunks = (b->end - b->start + layout_.chunkruns - 1) / layout_.chunkruns;
         b->texts.resize(static_cast<std::size_t>(chunks));
         b->pending = chunks;
         Block* block = b.get();
         for (long long c = 0; c < chunks; ++c) {
-            const long long from = block->start + c * layout.chunkruns;
-            const long long until = std::min(block->end, from + layout.chunkruns);
-            pool.post(
-                [&, block, c, from, until] { chunk(*block, static_cast<std::size_t>(c), from, until); });
+            const long long from = block->start + c * layout_.chunkruns;
+            const long long until = std::min(block->end, from + layout_.chunkruns);
+            pool_.post(
+                [this, block, c, from, until] { chunk(*block, static_cast<std::size_t>(c), from, until); });
         }
-        inflight.push_back(std::move(b));
+        inflight_.push_back(std::move(b));
         return block->end;
-    };
+    }
 
-    const auto tick = [&] {
-        if (progress) progress(done.load());
-    };
-    // On a failure, nothing a task refers to may go before the tasks have ended.
-    const Drain drain{pool};
-    long long next = plan.from;
-    while (next < to || !inflight.empty()) {
-        while (next < to && static_cast<int>(inflight.size()) < layout.depth) next = submit(next);
-        Block& b = *inflight.front();
-        pool.waituntil([&] { return b.pending.load() == 0; }, tick);
-
-        if (!plan.turnshares.empty()) {
-            // Each turn range of the block is added by one task. Each point's
-            // statistics, and where the record is longer each population's.
-            std::vector<std::array<TurnStats*, 3>> stats;
-            const long long first = b.start / runs;
-            const std::size_t part = layout.recordsize / layout.groups;
-            for (long long p = first; p <= (b.end - 1) / runs; ++p) {
-                PointTurns& slot = held[p];
-                const SimulationSettings settings = plan.sweep.at(p);
-                if (!slot.all) {
-                    slot.all = std::make_unique<TurnStats>(plan.turnshares, settings.turns);
-                    for (std::size_t g = 1;
-                         g < layout.groups && settings.mode == PopulationMode::TwoPopulations; ++g)
-                        slot.each[g - 1] = std::make_unique<TurnStats>(plan.turnshares, settings.turns);
-                }
-                stats.push_back({slot.all.get(), slot.each[0].get(), slot.each[1].get()});
+    // The per-turn statistics of the points the block's runs belong to: each
+    // point's, and where the record is longer each population's.
+    std::vector<std::array<TurnStats*, 3>> turnstatsof(const Block& b) {
+        std::vector<std::array<TurnStats*, 3>> stats;
+        for (long long p = b.start / runs_; p <= (b.end - 1) / runs_; ++p) {
+            PointTurns& slot = held_[p];
+            const SimulationSettings settings = plan_.sweep.at(p);
+            if (!slot.all) {
+                slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                for (std::size_t g = 1; g < layout_.groups && settings.mode == PopulationMode::TwoPopulations;
+                     ++g)
+                    slot.each[g - 1] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
             }
-            std::atomic<int> pieces{layout.pieces};
-            const Drain piecesdrain{pool};
-            for (int piece = 0; piece < layout.pieces; ++piece) {
-                const int fromturn =
-                    1 + static_cast<int>(static_cast<long long>(layout.turns) * piece / layout.pieces);
-                const int toturn =
-                    1 + static_cast<int>(static_cast<long long>(layout.turns) * (piece + 1) / layout.pieces);
-                pool.post(
-                    [&, fromturn, toturn] {
-                        // A few turns of every run at a time: their counts stay in the cache.
-                        constexpr int tile = 8;
-                        for (int from = fromturn; from < toturn; from += tile) {
-                            const int until = std::min(toturn, from + tile);
-                            for (long long g = b.start; g < b.end;) {
-                                // The block's runs of one point at once, and of each
-                                // population's record where it has them.
-                                const long long p = g / runs;
-                                const long long end = std::min(b.end, (p + 1) * runs);
-                                const auto& point = stats[static_cast<std::size_t>(p - first)];
-                                for (std::size_t k = 0; k < 3; ++k) {
-                                    if (!point[k]) continue;
-                                    point[k]->add(
-                                        b.turns.data() +
-                                            static_cast<std::size_t>(g - b.start) * layout.recordsize +
-                                            k * part,
-                                        layout.recordsize, static_cast<std::size_t>(end - g), from, until);
-                                }
-                                g = end;
-                            }
-                        }
-                        pieces.fetch_sub(1);
-                    },
-                    true);
-            }
-            pool.waituntil([&] { return pieces.load() == 0; }, tick);
+            stats.push_back({slot.all.get(), slot.each[0].get(), slot.each[1].get()});
         }
+        return stats;
+    }
 
-        sink.runs(b.records, b.texts);
-        for (const long long p : pointsending(b, runs, to)) {
-            const auto found = held.find(p);
-            if (found == held.end()) {
-                sink.pointdone(p, nullptr);
+    // Each turn range of the block is added by one task.
+    void addturns(const Block& b) {
+        const std::vector<std::array<TurnStats*, 3>> stats = turnstatsof(b);
+        const long long first = b.start / runs_;
+        const std::size_t part = layout_.recordsize / layout_.groups;
+        std::atomic<int> pieces{layout_.pieces};
+        const Drain piecesdrain{pool_};
+        for (int piece = 0; piece < layout_.pieces; ++piece) {
+            const int fromturn =
+                1 + static_cast<int>(static_cast<long long>(layout_.turns) * piece / layout_.pieces);
+            const int toturn =
+                1 + static_cast<int>(static_cast<long long>(layout_.turns) * (piece + 1) / layout_.pieces);
+            pool_.post(
+                [&, fromturn, toturn] {
+                    // A few turns of every run at a time: their counts stay in the cache.
+                    constexpr int tile = 8;
+                    for (int from = fromturn; from < toturn; from += tile) {
+                        const int until = std::min(toturn, from + tile);
+                        for (long long g = b.start; g < b.end;) {
+                            // The block's runs of one point at once, and of each
+                            // population's record where it has them.
+                            const long long p = g / runs_;
+                            const long long end = std::min(b.end, (p + 1) * runs_);
+                            const auto& point = stats[static_cast<std::size_t>(p - first)];
+                            for (std::size_t k = 0; k < 3; ++k) {
+                                if (!point[k]) continue;
+                                point[k]->add(
+                                    b.turns.data() +
+                                        static_cast<std::size_t>(g - b.start) * layout_.recordsize + k * part,
+                                    layout_.recordsize, static_cast<std::size_t>(end - g), from, until);
+                            }
+                            g = end;
+                        }
+                    }
+                    pieces.fetch_sub(1);
+                },
+                true);
+        }
+        pool_.waituntil([&] { return pieces.load() == 0; }, [this] { tick(); });
+    }
+
+    // The block's runs to the sink, and the points that end in it.
+    void handover(const Block& b) {
+        sink_.runs(b.records, b.texts);
+        for (const long long p : pointsending(b, runs_, to_)) {
+            const auto found = held_.find(p);
+            if (found == held_.end()) {
+                sink_.pointdone(p, nullptr);
                 continue;
             }
             const PointTurns& turns = found->second;
-            if (turns.each[0]) sink.populationsdone(p, *turns.each[0], *turns.each[1]);
-            sink.pointdone(p, turns.all.get());
-            held.erase(found);
+            if (turns.each[0]) sink_.populationsdone(p, *turns.each[0], *turns.each[1]);
+            sink_.pointdone(p, turns.all.get());
+            held_.erase(found);
         }
-        spare = std::move(inflight.front());
-        inflight.pop_front();
-        tick();
     }
+
+    const BatchPlan& plan_;
+    WorkerPool& pool_;
+    BatchSink& sink_;
+    const std::function<void(long long)>& progress_;
+    const long long runs_;
+    const long long to_;
+    const Layout layout_;
+    const bool notes_;
+    std::atomic<long long> done_{0};
+    std::deque<std::unique_ptr<Block>> inflight_;
+    // A block whose runs the sink has taken, kept for the next: its buffers
+    // are then written again where they are, not taken afresh from the system.
+    std::unique_ptr<Block> spare_;
+    std::map<long long, PointTurns> held_;
+};
+
+}  // namespace
+
+void runbatch(const BatchPlan& plan, WorkerPool& pool, BatchSink& sink,
+              const std::function<void(long long)>& progress) {
+    BatchRun(plan, pool, sink, progress).run();
 }
 
 }  // namespace tussle::experiment
