@@ -69,6 +69,8 @@ Sweep settingsweep(const std::string& line) {
             setfield(sweep.base, f.field, on ? 1 : 0);
             continue;
         }
+        // A setting added later is named only off its default.
+        if (found == given.end() && f.seed == SeedPart::OffDefault) continue;
         if (found == given.end()) throw fail(std::string("no ") + f.name);
         const ValueList list = readvaluelist(found->second, f);
         if (list.values.empty())

@@ -32,6 +32,7 @@ std::string populationtext(const SimulationSettings& s, int population) {
 // "{} turns" with the value; a switch only when on.
 std::string shownsetting(const FieldInfo& f, const SimulationSettings& s) {
     const int value = fieldvalue(s, f.field);
+    if (atlaterdefault(f, s)) return "";
     std::string out = f.shown;
     if (f.kind == FieldKind::Switch) return value != 0 ? out : "";
     const auto at = out.find("{}");
@@ -104,6 +105,7 @@ std::string appliedsettingstext(const Sweep& sweep) {
         const int value = fieldvalue(sweep.base, f.field);
         if (f.population == 2 && !two) continue;
         if (f.kind == FieldKind::Switch && value == 0) continue;
+        if (axis == sweep.axes.end() && atlaterdefault(f, sweep.base)) continue;
         if (f.needs && fieldvalue(sweep.base, *f.needs) == 0) continue;  // always 0 then
         if (!out.empty()) out += ", ";
         out += std::string(f.name);
@@ -133,6 +135,33 @@ std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstr
     return title;
 }
 
+namespace {
+
+// The shares of the game's one evolutionarily stable equilibrium. Between two
+// populations a mix is never stable, so only one population has one.
+std::optional<std::vector<double>> stablemix(const SimulationSettings& s,
+                                             const std::vector<Strategy>& shown) {
+    if (s.mode == PopulationMode::TwoPopulations) return std::nullopt;
+    const GameAnswer game = analysegame(strategiesinplay(s), rowpayoffs(s));
+    const Equilibrium* stable = nullptr;
+    for (const Equilibrium& e : game.equilibria) {
+        if (e.stability != Stability::EvolutionarilyStable) continue;
+        if (stable) return std::nullopt;
+        stable = &e;
+    }
+    if (!stable) return std::nullopt;
+    std::vector<double> out;
+    for (const Strategy shownstrategy : shown) {
+        const auto at = std::find(game.strategies.begin(), game.strategies.end(), shownstrategy);
+        out.push_back(at == game.strategies.end()
+                          ? 0.0
+                          : stable->mix[static_cast<std::size_t>(at - game.strategies.begin())].value());
+    }
+    return out;
+}
+
+}  // namespace
+
 SweepChart sweepchartframe(const Sweep& sweep, long long runs, long long firstrun,
                            const std::optional<std::uint64_t>& seed) {
     SweepChart chart;
@@ -157,6 +186,7 @@ void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
         if (model) p.expected.push_back(model->values[static_cast<std::size_t>(slot(s))]);
     }
     if (model) p.rest = model->restshares;
+    p.game = stablemix(sweep.at(point), chart.strategies);
 }
 
 }  // namespace tussle::experiment

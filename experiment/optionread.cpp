@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 
 #include "experiment/decimal.h"
 #include "experiment/flags.h"
@@ -11,6 +12,7 @@
 #include "experiment/safefile.h"
 #include "experiment/settingfields.h"
 #include "experiment/valuelist.h"
+#include "sim/payoffrules.h"
 
 namespace tussle::experiment {
 
@@ -219,11 +221,24 @@ void checkpopulation2(const FlagValues& r, const Sweep& sweep) {
     }
 }
 
+// Each point's payoffs, which value, cost and display give together: whole
+// numbers that the run's pools can hold.
+void checkpayoffpoints(const Sweep& sweep) {
+    for (long long p = 0; p < sweep.points(); ++p) {
+        try {
+            checkpayoffs(sweep.at(p));
+        } catch (const std::invalid_argument& e) {
+            throw Refusal{std::string(programname) + ": " + e.what()};
+        }
+    }
+}
+
 BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args) {
     BatchOptions o;
     o.args = args;
     o.threads = defaultthreads();
     o.sweep = readsweep(r, args);
+    checkpayoffpoints(o.sweep);
     checkpopulation2(r, o.sweep);
     readnumbers(r, o);
     const char* chosen = readoutput(r, o);

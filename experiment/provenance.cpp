@@ -62,6 +62,7 @@ std::string settingstext(const Sweep& sweep) {
     for (const FieldInfo& f : fields()) {
         const auto axis = std::find_if(sweep.axes.begin(), sweep.axes.end(),
                                        [&](const Axis& a) { return a.field == f.field; });
+        if (axis == sweep.axes.end() && atlaterdefault(f, sweep.base)) continue;
         if (!out.empty()) out += ", ";
         out +=
             std::string(f.name) + " " +

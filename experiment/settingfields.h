@@ -28,9 +28,16 @@ enum class Field {
     Death,
     Mutation,
     Bully,
-    Retaliator
+    Retaliator,
+    Value,
+    Cost,
+    Display
 };
-inline constexpr int fieldcount = 15;
+inline constexpr int fieldcount = 18;
+// The rows before the first added later (SeedPart::OffDefault): an output
+// shows every one of them, and a later one only where its batch sets it off
+// its default (Sweep::columns), so that outputs at the defaults stay as they were.
+inline constexpr int basefieldcount = 15;
 
 // Value: a flag with one value or a list of them, which a sweep runs over.
 // Switch: a flag alone, on for every point; its value is 0 or 1.
@@ -78,6 +85,10 @@ double fieldnumber(Field f, int value);
 // The value as the settings line of an output's head shows it: a switch "on"
 // or "off", any other as its flag takes it.
 std::string settingtext(Field f, int value);
+
+// A row added later at its default: texts of settings leave it out, as they
+// did before it was added.
+bool atlaterdefault(const FieldInfo& f, const SimulationSettings& s);
 
 // For --help and the manual page: "0 down to -200 in steps of 10", "1 or 2",
 // "0 to 100; only 0 without --bully"; empty for a switch.
