@@ -1,5 +1,7 @@
 #include "experiment/batchheader.h"
 
+#include "experiment/payoffflag.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -77,6 +79,10 @@ Sweep settingsweep(const std::string& line) {
             throw fail(std::string(f.name) + " " + found->second + ": " + list.entry + " " + list.why);
         setfield(sweep.base, f.field, list.values.front());
         if (list.values.size() > 1) sweep.axes.push_back({f.field, list.values, found->second});
+    }
+    if (const auto table = given.find("payoffs"); table != given.end()) {
+        sweep.base.payoffs = readpayoffs(table->second);
+        if (!sweep.base.payoffs) throw fail("payoffs " + table->second + ": not 16 whole numbers");
     }
     return sweep;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "experiment/payoffflag.h"
 #include "experiment/settingfields.h"
 #include "experiment/statistics.h"
 #include "sim/expectedpath.h"
@@ -51,6 +52,7 @@ std::string settingstitle(const SimulationSettings& s) {
         const std::string shown = f.shown ? shownsetting(f, s) : "";
         if (!shown.empty()) line += (line.empty() ? "" : ", ") + shown;
     }
+    if (s.payoffs) line += (line.empty() ? "payoffs " : ", payoffs ") + payoffstext(*s.payoffs);
     return title + "\n" + line;
 }
 
@@ -112,6 +114,7 @@ std::string appliedsettingstext(const Sweep& sweep) {
         if (f.kind == FieldKind::Switch) continue;
         out += " " + (axis != sweep.axes.end() ? axis->text : fieldtext(f.field, value));
     }
+    if (sweep.base.payoffs) out += ", payoffs " + payoffstext(*sweep.base.payoffs);
     // A value list is the user's text: it must not break the title's lines.
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');

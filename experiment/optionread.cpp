@@ -8,6 +8,7 @@
 #include "experiment/decimal.h"
 #include "experiment/flags.h"
 #include "experiment/flagvalues.h"
+#include "experiment/payoffflag.h"
 #include "experiment/refusal.h"
 #include "experiment/safefile.h"
 #include "experiment/settingfields.h"
@@ -221,6 +222,20 @@ void checkpopulation2(const FlagValues& r, const Sweep& sweep) {
     }
 }
 
+// A table given whole, for every point; value, cost and display do not apply then.
+void readpayofftable(const FlagValues& r, Sweep& sweep) {
+    if (!r.given(payoffsflag)) return;
+    for (const char* flag : {"--value", "--cost", "--display"}) {
+        if (r.given(flag)) notwith(flag, payoffsflag, "--value, --cost and --display, or --payoffs");
+    }
+    const std::string& text = r.value(payoffsflag);
+    sweep.base.payoffs = readpayoffs(text);
+    if (!sweep.base.payoffs) {
+        throw Refusal{badvalue(payoffsflag, text, "not 16 whole numbers separated by commas",
+                               r.flag(payoffsflag).allowed)};
+    }
+}
+
 // Each point's payoffs, which value, cost and display give together: whole
 // numbers that the run's pools can hold.
 void checkpayoffpoints(const Sweep& sweep) {
@@ -238,6 +253,7 @@ BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args
     o.args = args;
     o.threads = defaultthreads();
     o.sweep = readsweep(r, args);
+    readpayofftable(r, o.sweep);
     checkpayoffpoints(o.sweep);
     checkpopulation2(r, o.sweep);
     readnumbers(r, o);

@@ -1,5 +1,7 @@
 #include "experiment/provenance.h"
 
+#include "experiment/payoffflag.h"
+
 #include <algorithm>
 
 #include "sim/random.h"
@@ -68,6 +70,7 @@ std::string settingstext(const Sweep& sweep) {
             std::string(f.name) + " " +
             (axis != sweep.axes.end() ? axis->text : settingtext(f.field, fieldvalue(sweep.base, f.field)));
     }
+    if (sweep.base.payoffs) out += ", payoffs " + payoffstext(*sweep.base.payoffs);
     // A value list is the user's text: it must not end the comment line.
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');

@@ -183,7 +183,7 @@ std::string defaulttext(const FieldInfo& f) {
 
 std::vector<std::string> allowedvalues(const FieldInfo& f) {
     std::vector<std::string> out;
-    if (f.kind == FieldKind::Switch) return out;
+    if (f.kind == FieldKind::Switch || f.range.size() > listedvalues) return out;
     for (int i = 0; i < f.range.size(); ++i) out.push_back(fieldtext(f.field, f.range.at(i)));
     return out;
 }

@@ -95,7 +95,9 @@ bool atlaterdefault(const FieldInfo& f, const SimulationSettings& s);
 std::string allowedtext(const FieldInfo& f);
 // The default's text: "100", or "off" for a switch.
 std::string defaulttext(const FieldInfo& f);
-// Every value the flag takes, as it takes them; none for a switch.
+// Every value the flag takes, as it takes them; none for a switch, nor where
+// they are more than a list can offer (listedvalues).
+inline constexpr int listedvalues = 200;
 std::vector<std::string> allowedvalues(const FieldInfo& f);
 
 }  // namespace tussle::experiment

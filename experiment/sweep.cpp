@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "experiment/payoffflag.h"
 #include "sim/inplay.h"
 #include "sim/random.h"
 
@@ -84,7 +85,7 @@ std::uint64_t settingskey(const SimulationSettings& s, std::span<const FieldInfo
             key = mix64(key ^ mix64((name << 40) ^ value));
         }
     }
-    return key;
+    return withpayoffs(key, s);
 }
 
 std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t key, long long run) {

@@ -140,6 +140,66 @@ TEST(Payoffs, RunFilesWithTheirColumnsReadBack) {
     EXPECT_NE(direct.out.find(",value,cost,display\n"), std::string::npos) << direct.out;
 }
 
+// The table that value 60, cost 100 and display 0 give, given whole.
+const std::string sixty = "-20,60,60,-20,0,30,0,30,0,60,30,0,-20,30,60,30";
+
+TEST(Payoffs, AWholeTableIsPlayedReadBackAndSeededApart) {
+    const Output table = runwith({"--payoffs", sixty, "--theory"});
+    const Output derived = runwith({"--value", "60", "--display", "0", "--theory"});
+    ASSERT_EQ(table.exitcode, 0) << table.err;
+    // The same game, so the same theory after the head's lines.
+    const auto theory = [](const std::string& out) { return out.substr(out.find("# Game equilibria")); };
+    EXPECT_EQ(theory(table.out), theory(derived.out));
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string file = dir.filePath("table.csv").toStdString();
+    ASSERT_EQ(runwith({"--payoffs", sixty, "--runs", "20", "--seed", "6", "--output", file}).exitcode, 0);
+    const Output direct = runwith({"--payoffs", sixty, "--runs", "20", "--seed", "6", "--stats"});
+    const Output readback = runwith({"--stats-from", file});
+    ASSERT_EQ(readback.exitcode, 0) << readback.err;
+    EXPECT_EQ(aftercommand(readback.out), aftercommand(direct.out));
+    EXPECT_NE(direct.out.find(", payoffs " + sixty + "\n"), std::string::npos) << direct.out;
+    // Another table, another seed for the same run.
+    const Output plain = runwith({"--runs", "1", "--seed", "6"});
+    const Output played = runwith({"--payoffs", sixty, "--runs", "1", "--seed", "6"});
+    const auto seedof = [](const std::string& out) {
+        const std::string line = out.substr(out.find("\n0,") + 3);
+        return line.substr(0, line.find(','));
+    };
+    EXPECT_NE(seedof(plain.out), seedof(played.out));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, PayoffRefusal,
+    ::testing::Values(
+        RefusalCase{
+            "TooFewPayoffs",
+            {"--payoffs", "1,2,3"},
+            "tussle-batch: --payoffs 1,2,3: not 16 whole numbers separated by commas; allowed: 16 whole "
+            "numbers from -8000 to 8000, separated by commas"},
+        RefusalCase{"AFraction",
+                    {"--payoffs", "-20,60,60,-20,0,30,0,30,0,60,30,0,-20,30,60,30.5"},
+                    "tussle-batch: --payoffs -20,60,60,-20,0,30,0,30,0,60,30,0,-20,30,60,30.5: not 16 whole "
+                    "numbers separated by commas; allowed: 16 whole numbers from -8000 to 8000, separated by "
+                    "commas"},
+        RefusalCase{
+            "BesideTheValue",
+            {"--payoffs", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", "--value", "60"},
+            "tussle-batch: --value: not allowed with --payoffs; allowed: --value, --cost and --display, "
+            "or --payoffs"},
+        RefusalCase{
+            "ALossForADove",
+            {"--payoffs", "-20,60,60,-20,-1,30,0,30,0,60,30,0,-20,30,60,30"},
+            "tussle-batch: payoffs: Dove against Hawk pays -1, a loss: a Dove has no death threshold, so "
+            "its pool would fall without end"},
+        RefusalCase{
+            "BeyondThePools",
+            {"--payoffs", "-8001,60,60,-20,0,30,0,30,0,60,30,0,-20,30,60,30"},
+            "tussle-batch: payoffs: Hawk against Hawk pays -8001, beyond the payoffs the run's pools can "
+            "hold: -8000 to 8000"}),
+    refusalname);
+
 // The one-setting sweep chart's game line: V / C Hawks, then Hawks alone.
 TEST(Payoffs, SweepChartPointsHoldTheGamesEquilibrium) {
     const OptionsRead read = readoptions({"--value", "20,60,120", "--display", "0"});

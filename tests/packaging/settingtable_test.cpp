@@ -101,7 +101,7 @@ TEST(SettingTable, EverySettingIsInTheHelpAndTheCompletion) {
         std::string values;
         for (const std::string& v : allowedvalues(f)) values += (values.empty() ? "" : " ") + v;
         // Too many values to list: the shell offers none.
-        if (allowedvalues(f).size() > 200) {
+        if (f.range.size() > listedvalues) {
             EXPECT_EQ(texts.action(flag).find("compgen -W"), std::string::npos) << flag;
             continue;
         }
