@@ -15,7 +15,7 @@ constexpr const char* statscolumns = "value,n,mean,expected,sd,ci95low,ci95high,
 
 std::string settingheader(std::span<const FieldInfo> rows) {
     std::string out = "point";
-    for (const FieldInfo& f : rows) out += std::string(",") + f.name;
+    for (const FieldInfo& f : rows) out += std::string(",") + columnname(f);
     return out;
 }
 

@@ -94,7 +94,7 @@ constexpr std::array<FieldInfo, fieldcount> table{{
      .help = "Switch on the Retaliator strategy, so that Retaliators can be there at the start; mutants of "
              "any strategy, Retaliators too, appear whether it is on or off",
      .shown = "Retaliator on", .access = retaliator},
-    {.field = Field::Value, .name = "value", .range = valuerange,
+    {.field = Field::Value, .name = "value", .column = "prize", .range = valuerange,
      .help = "Value V of the prize",
      .shown = "value {}", .access = value, .seed = later},
     {.field = Field::Cost, .name = "cost", .range = costrange,

@@ -56,6 +56,8 @@ struct FieldAccess {
 struct FieldInfo {
     Field field;
     const char* name;  // the setting's column; its flag is "--" and the name
+    // The column's name where the name is taken: "value" heads the statistics' first column.
+    const char* column = nullptr;
     FieldKind kind = FieldKind::Value;
     IntRange range{0, 1, 1};  // the values as whole numbers of 10^-decimals
     int decimals = 0;         // places of the flag's text: 2 where the value is in hundredths
@@ -71,6 +73,9 @@ struct FieldInfo {
 };
 
 const std::array<FieldInfo, fieldcount>& fields();
+
+// The name of the setting's column.
+constexpr const char* columnname(const FieldInfo& f) { return f.column ? f.column : f.name; }
 const FieldInfo& fieldinfo(Field f);
 
 // A field's value as a whole number: the mode is 1 or 2, a switch 0 or 1, the

@@ -27,7 +27,7 @@ py::array makearray(Kind kind, std::size_t columns, std::size_t rows) {
 // A setting whose flag takes decimals goes into a float column.
 bool fractional(const std::string& name) {
     for (const FieldInfo& f : fields()) {
-        if (f.name == name) return f.decimals > 0;
+        if (columnname(f) == name) return f.decimals > 0;
     }
     return false;
 }

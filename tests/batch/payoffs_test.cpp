@@ -111,7 +111,7 @@ TEST(Payoffs, DefaultsLeaveEveryOutputAndSeedAsItWas) {
     swept.insert(swept.end(), {"--value", "50,60"});
     const Output sweep = runwith(swept);
     ASSERT_EQ(sweep.exitcode, 0) << sweep.err;
-    EXPECT_NE(sweep.out.find(",retaliator,value,hawkextinct1,"), std::string::npos) << sweep.out;
+    EXPECT_NE(sweep.out.find(",retaliator,prize,hawkextinct1,"), std::string::npos) << sweep.out;
     const std::string firstrun = defaults.out.substr(defaults.out.find("\n0,") + 1);
     const std::string line = firstrun.substr(0, firstrun.find('\n'));
     const std::string swepttail = sweep.out.substr(sweep.out.find("\n0,") + 1);
@@ -137,7 +137,7 @@ TEST(Payoffs, RunFilesWithTheirColumnsReadBack) {
     const Output readback = runwith({"--stats-from", file});
     ASSERT_EQ(readback.exitcode, 0) << readback.err;
     EXPECT_EQ(aftercommand(readback.out), aftercommand(direct.out));
-    EXPECT_NE(direct.out.find(",value,cost,display\n"), std::string::npos) << direct.out;
+    EXPECT_NE(direct.out.find(",prize,cost,display\n"), std::string::npos) << direct.out;
 }
 
 // The table that value 60, cost 100 and display 0 give, given whole.

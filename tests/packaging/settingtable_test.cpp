@@ -138,8 +138,8 @@ TEST(SettingTable, EverySettingGoesThroughTheCommandIntoItsColumn) {
     cells.pop_back();
     ASSERT_EQ(names.size(), cells.size());
     for (const FieldInfo& f : fields()) {
-        const auto at = std::find(names.begin(), names.end(), f.name);
-        ASSERT_NE(at, names.end()) << f.name << " is not a column";
+        const auto at = std::find(names.begin(), names.end(), columnname(f));
+        ASSERT_NE(at, names.end()) << columnname(f) << " is not a column";
         EXPECT_EQ(cells[static_cast<std::size_t>(at - names.begin())],
                   fieldtext(f.field, fieldvalue(s, f.field)))
             << f.name;
