@@ -92,8 +92,8 @@ public:
             for (std::size_t p = 0; p < 2 && populations_[p]; ++p)
                 appendturns(text, *populations_[p], nullptr, columns + "," + std::to_string(p + 1));
         }
-        if (turns && !options_.chart.empty() && !sweepchart_)
-            turnchart_ = experiment::turnchart(*turns, populations_, distance_);
+        if (!options_.chart.empty() && !sweepchart_)
+            turnchart_ = experiment::turnchart(turns, populations_, distance_);
         populations_ = {};
         distance_ = nullptr;
         if (!text.empty() && clearbar_) bar_.clear();

@@ -10,7 +10,7 @@ void writebatchchart(const std::string& file, const Sweep& sweep, long long runs
         writesweepchartfile(chart, file);
     } else if (turns) {
         writeturnchart(sweep.base, runs, *turns, charttitle(sweep.base, runs, firstrun, seed),
-                       chartreferences(sweep.base, turns->bands.strategies), file);
+                       chartreferences(sweep.base, turns->strategies), file);
     }
 }
 

@@ -18,7 +18,7 @@ void writeturnchart(const SimulationSettings& settings, long long runs, const ex
         charts::writepopulationchart(chart, title, references, file);
         return;
     }
-    const experiment::ShareBands& bands = chart.bands;
+    const experiment::ShareBands& bands = *chart.bands;
     charts::writechart(bands, title, references, file);
     // The bands of two populations hold both together: one population only.
     if (settings.mode != PopulationMode::OnePopulation) return;

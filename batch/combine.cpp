@@ -91,7 +91,7 @@ public:
     }
     void distancedone(long long, const TurnDistance& d) override { distance = &d; }
     void pointdone(long long, const TurnStats* turns) override {
-        if (turns) chart = turnchart(*turns, populations, distance);
+        chart = turnchart(turns, populations, distance);
     }
     std::optional<TurnChart> chart;
     std::array<const TurnStats*, 2> populations{};
@@ -108,6 +108,7 @@ std::optional<TurnChart> turnbands(const BatchHeader& batch, const BatchOptions&
     plan.threads = options.threads;
     plan.turnshares = strategiesinplay(batch.sweep.base);
     plan.perpopulation = batch.sweep.twopopulations();
+    plan.pooled = false;  // the chart of two populations draws each one's alone
     Bands sink;
     runbatch(plan, pool, sink, nullptr);
     return sink.chart;

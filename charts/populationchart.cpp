@@ -50,7 +50,7 @@ static_assert(populationchartsize.height() == chartsize.height() + distancesize.
 void paintpopulationchart(QPainter& painter, const TurnChart& chart, const std::string& title,
                           const ChartReferences& references) {
     ChartScene shares(drawpopulationbands(*chart.populations, title, references));
-    ChartScene drift(drawdistance(chart.distance, chart.bands.strategies), distancesize);
+    ChartScene drift(drawdistance(chart.distance, chart.strategies), distancesize);
     shares.paint(painter);
     drift.paint(painter, QPointF(0, chartsize.height()));
 }

@@ -105,14 +105,18 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
     return out;
 }
 
-TurnChart turnchart(const TurnStats& turns, const std::array<const TurnStats*, 2>& populations,
-                    const TurnDistance* distance) {
+std::optional<TurnChart> turnchart(const TurnStats* turns, const std::array<const TurnStats*, 2>& populations,
+                                   const TurnDistance* distance) {
     TurnChart out;
-    out.bands = turns.bands();
     if (populations[0] && populations[1] && distance) {
+        out.strategies = populations[0]->strategies();
         out.populations = {populations[0]->bands(), populations[1]->bands()};
         out.distance = distance->means();
+        return out;
     }
+    if (!turns) return std::nullopt;
+    out.strategies = turns->strategies();
+    out.bands = turns->bands();
     return out;
 }
 

@@ -58,15 +58,17 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
 // it; in two each population's bands and how far their mixes lie apart
 // (experiment/turndistance.h).
 struct TurnChart {
-    ShareBands bands;  // over the populations that take part
+    std::vector<Strategy> strategies;
+    std::optional<ShareBands> bands;  // over the populations that take part, where drawn
     std::optional<std::array<ShareBands, 2>> populations;
     std::vector<double> distance;  // the mean at each turn (index turn - 1), NaN where no run counts
 };
 
-// The chart from a point's statistics over the populations that take part,
-// and those of each population with their distance where both are given.
-TurnChart turnchart(const TurnStats& turns, const std::array<const TurnStats*, 2>& populations,
-                    const TurnDistance* distance);
+// The chart from a point's statistics: those of each population with their
+// distance where both are given, else those over the populations that take
+// part. None where neither is given.
+std::optional<TurnChart> turnchart(const TurnStats* turns, const std::array<const TurnStats*, 2>& populations,
+                                   const TurnDistance* distance);
 
 // What the distance between two populations' mixes is, for the chart's key:
 // with Hawks and Doves alone the Hawk shares' difference.

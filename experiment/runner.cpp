@@ -19,17 +19,17 @@ namespace tussle::experiment {
 namespace {
 
 // Each turn's total and members of each strategy in `strategies`, over the
-// populations that take part; with `each`, after the record of every turn
-// those of population 1 and then population 2 alone.
+// populations that take part; with `each`, beside it those of population 1
+// and then population 2 alone. Each turn's record `turnapart` values after
+// the last.
 class TurnRecorder {
 public:
-    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each, int turns)
-        : out_(out), strategies_(strategies), both_(both), each_(each && both) {
-        part_ = static_cast<std::size_t>(turns) * (strategies_.size() + 1);
-    }
+    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each,
+                 std::size_t turnapart)
+        : out_(out), strategies_(strategies), both_(both), each_(each && both), turnapart_(turnapart) {}
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        const std::size_t at = static_cast<std::size_t>(turn - 1) * (strategies_.size() + 1);
+        const std::size_t at = static_cast<std::size_t>(turn - 1) * turnapart_;
         TurnRecord* row = out_ + at;
         row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
         for (std::size_t i = 0; i < strategies_.size(); ++i) {
@@ -39,7 +39,7 @@ public:
         if (!each_) return;
         for (std::size_t p = 0; p < 2; ++p) {
             const Counts& counts = p == 0 ? pop1 : pop2;
-            TurnRecord* own = out_ + (p + 1) * part_ + at;
+            TurnRecord* own = row + (p + 1) * (strategies_.size() + 1);
             own[0] = static_cast<TurnRecord>(total(counts));
             for (std::size_t i = 0; i < strategies_.size(); ++i)
                 own[1 + i] = static_cast<TurnRecord>(countof(counts, strategies_[i]));
@@ -51,7 +51,7 @@ private:
     const std::vector<Strategy>& strategies_;
     bool both_;
     bool each_;
-    std::size_t part_ = 0;  // the values of one population's record
+    std::size_t turnapart_;
 };
 
 // A point's per-turn statistics: over the populations that take part, then,
@@ -80,6 +80,7 @@ struct Layout {
     long long pointsheld = 1;    // points a block may span, with per-turn statistics or the plan's bound
     std::size_t recordsize = 0;  // TurnRecord values per run
     std::size_t groups = 1;      // records per run: over the populations, then each population's
+    std::size_t runvalues = 0;   // TurnRecord values of a run's turn: each group's total and members
     int turns = 0;               // the most of any point
     int pieces = 1;              // turn ranges added on their own
 };
@@ -88,7 +89,9 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     // Work is cut for the threads that can run at once: more than the cores
     // would only make the pieces smaller.
     threads = std::clamp(threads, 1, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    constexpr std::size_t blockbytes = 8u << 20;
+    // Per-turn statistics take each cell of a point's histograms from memory
+    // once a block: larger blocks of records for them take it less often.
+    const std::size_t blockbytes = (plan.turnshares.empty() ? 8u : 32u) << 20;
     constexpr std::size_t heldbytes = 16u << 20;
     constexpr double chunknanoseconds = 2e6, turnnanoseconds = 60;
     Layout l;
@@ -101,7 +104,8 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     if (plan.text == RunText::Long) perrun += longrunbytes(l.turns, 2);
     if (!plan.turnshares.empty()) {
         l.groups = plan.perpopulation && plan.sweep.twopopulations() ? 3 : 1;
-        l.recordsize = l.groups * static_cast<std::size_t>(l.turns) * (plan.turnshares.size() + 1);
+        l.runvalues = l.groups * (plan.turnshares.size() + 1);
+        l.recordsize = l.runvalues * static_cast<std::size_t>(l.turns);
         perrun += l.recordsize * sizeof(TurnRecord);
         l.pointsheld = static_cast<long long>(std::max<std::size_t>(
             2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.turns))));
@@ -131,7 +135,9 @@ struct Block {
     long long end = 0;
     std::vector<RunRecord> records;
     std::vector<std::string> texts;  // one per chunk
-    std::vector<TurnRecord> turns;   // Layout::recordsize per run
+    // Layout::recordsize per run, turn by turn: each turn's runs side by side,
+    // so that the runs of one turn are added to the statistics in order.
+    std::vector<TurnRecord> turns;
     std::atomic<long long> pending{0};
 };
 
@@ -149,7 +155,7 @@ std::vector<long long> pointsending(const Block& b, long long runs, long long to
 
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      int recordturns, bool eachpopulation) {
+                      std::size_t turnapart, bool eachpopulation) {
     RunRecord record;
     record.point = point;
     record.run = run;
@@ -164,8 +170,10 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     validatesettings(settings);  // before the table is sized from the settings
     ResultsTable results = table ? ResultsTable::headed(settings.turns + 1) : ResultsTable();
     TableWriter writer(results, settings);
-    TurnRecorder recorder(turns, strategies, settings.mode == PopulationMode::TwoPopulations, eachpopulation,
-                          recordturns > 0 ? recordturns : settings.turns);
+    const bool both = settings.mode == PopulationMode::TwoPopulations;
+    const std::size_t groups = eachpopulation && both ? 3 : 1;
+    TurnRecorder recorder(turns, strategies, both, eachpopulation,
+                          turnapart > 0 ? turnapart : groups * (strategies.size() + 1));
     record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
         watch(turn, pop1, pop2);
         if (table) writer(turn, pop1, pop2);
@@ -247,8 +255,8 @@ private:
             }
             RunRecord& record = b.records[at] =
                 simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
-                            layout_.recordsize ? b.turns.data() + at * layout_.recordsize : nullptr,
-                            plan_.turnshares, layout_.turns, layout_.groups > 1);
+                            layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr,
+                            plan_.turnshares, b.records.size() * layout_.runvalues, layout_.groups > 1);
             if (lines) lines->append(text, record, columns);
         }
         done_.fetch_add(until - from);
@@ -288,14 +296,16 @@ private:
     std::vector<Held> turnstatsof(const Block& b) {
         std::vector<Held> stats;
         for (long long p = b.start / runs_; p <= (b.end - 1) / runs_; ++p) {
-            PointTurns& slot = held_[p];
-            const SimulationSettings settings = plan_.sweep.at(p);
-            if (!slot.all) {
-                slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
-                for (std::size_t g = 1; g < layout_.groups && settings.mode == PopulationMode::TwoPopulations;
-                     ++g)
-                    slot.each[g - 1] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
-                if (slot.each[0])
+            const auto [found, fresh] = held_.try_emplace(p);
+            PointTurns& slot = found->second;
+            if (fresh) {
+                const SimulationSettings settings = plan_.sweep.at(p);
+                const bool each = layout_.groups > 1 && settings.mode == PopulationMode::TwoPopulations;
+                if (!each || plan_.pooled)
+                    slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                for (std::size_t g = 0; g < 2 && each; ++g)
+                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                if (each)
                     slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), settings.turns);
             }
             stats.push_back({{slot.all.get(), slot.each[0].get(), slot.each[1].get()}, slot.distance.get()});
@@ -307,7 +317,8 @@ private:
     void addturns(const Block& b) {
         const std::vector<Held> stats = turnstatsof(b);
         const long long first = b.start / runs_;
-        const std::size_t part = layout_.recordsize / layout_.groups;
+        const std::size_t part = layout_.runvalues / layout_.groups;  // one group's values of a turn
+        const std::size_t turnapart = b.records.size() * layout_.runvalues;
         std::atomic<int> pieces{layout_.pieces};
         const Drain piecesdrain{pool_};
         for (int piece = 0; piece < layout_.pieces; ++piece) {
@@ -317,29 +328,25 @@ private:
                 1 + static_cast<int>(static_cast<long long>(layout_.turns) * (piece + 1) / layout_.pieces);
             pool_.post(
                 [&, fromturn, toturn] {
-                    // A few turns of every run at a time: their counts stay in the cache.
-                    constexpr int tile = 8;
-                    for (int from = fromturn; from < toturn; from += tile) {
-                        const int until = std::min(toturn, from + tile);
-                        for (long long g = b.start; g < b.end;) {
-                            // The block's runs of one point at once, and of each
-                            // population's record where it has them.
-                            const long long p = g / runs_;
-                            const long long end = std::min(b.end, (p + 1) * runs_);
-                            const auto& point = stats[static_cast<std::size_t>(p - first)];
-                            const TurnRecord* record =
-                                b.turns.data() + static_cast<std::size_t>(g - b.start) * layout_.recordsize;
-                            const auto runs = static_cast<std::size_t>(end - g);
-                            for (std::size_t k = 0; k < 3; ++k) {
-                                if (point.stats[k])
-                                    point.stats[k]->add(record + k * part, layout_.recordsize, runs, from,
-                                                        until);
-                            }
-                            if (point.distance)
-                                point.distance->add(record + part, record + 2 * part, layout_.recordsize,
-                                                    runs, from, until);
-                            g = end;
+                    for (long long g = b.start; g < b.end;) {
+                        // The block's runs of one point at once, and of each
+                        // population's record where it has them.
+                        const long long p = g / runs_;
+                        const long long end = std::min(b.end, (p + 1) * runs_);
+                        const auto& point = stats[static_cast<std::size_t>(p - first)];
+                        const TurnRecord* record =
+                            b.turns.data() + static_cast<std::size_t>(g - b.start) * layout_.runvalues;
+                        const auto runs = static_cast<std::size_t>(end - g);
+                        const std::size_t apart = layout_.runvalues;
+                        for (std::size_t k = 0; k < 3; ++k) {
+                            if (point.stats[k])
+                                point.stats[k]->add(record + k * part, apart, turnapart, runs, fromturn,
+                                                    toturn);
                         }
+                        if (point.distance)
+                            point.distance->add(record + part, record + 2 * part, apart, turnapart, runs,
+                                                fromturn, toturn);
+                        g = end;
                     }
                     pieces.fetch_sub(1);
                 },

@@ -52,6 +52,9 @@ struct BatchPlan {
     // With turnshares, also those of each population of the two-population
     // points, and how far apart their mixes lie.
     bool perpopulation = false;
+    // With perpopulation, also those over both populations of the
+    // two-population points; without, pointdone is given none for them.
+    bool pooled = true;
     // The most points a block of runs handed over together may span, where
     // the sink holds something for each point until it is done; 0 for no bound.
     long long pointsheld = 0;
@@ -66,7 +69,8 @@ public:
     // written in order.
     virtual void runs(std::span<const RunRecord> records, std::span<const std::string> texts) = 0;
     // Every run of the point in the plan's range has been handed over; with
-    // the point's per-turn statistics when the plan asks for them.
+    // the point's per-turn statistics when the plan asks for them (over both
+    // populations of a two-population point only where it asks for those).
     virtual void pointdone(long long point, const TurnStats* turns) = 0;
     // Before pointdone, where the plan asks for each population's per-turn
     // statistics and the point has two populations.
@@ -78,11 +82,13 @@ public:
 // One run with SeededRandom(seed) through the engine's turn loop. Appends its
 // table to `table` when not null; writes its per-turn record to `turns`
 // (TurnStats' layout for `strategies`) when not null. With `eachpopulation`, a
-// two-population run's record goes on with population 1's and then population
-// 2's, each `recordturns` turns long (0: the run's turns).
+// two-population run's record of each turn goes on with population 1's and
+// then population 2's. Each turn's record lies `turnapart` values after the
+// last (0: right after it), so that the records of many runs may be kept turn
+// by turn.
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      int recordturns = 0, bool eachpopulation = false);
+                      std::size_t turnapart = 0, bool eachpopulation = false);
 
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,

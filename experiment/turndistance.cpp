@@ -29,17 +29,16 @@ TurnDistance::TurnDistance(std::size_t strategies, int turns)
       sum_(static_cast<std::size_t>(turns)),
       count_(static_cast<std::size_t>(turns)) {}
 
-void TurnDistance::add(const TurnRecord* pop1, const TurnRecord* pop2, std::size_t apart, std::size_t runs,
-                       int fromturn, int toturn) {
-    const std::size_t stride = strategies_ + 1;
+void TurnDistance::add(const TurnRecord* pop1, const TurnRecord* pop2, std::size_t runapart,
+                       std::size_t turnapart, std::size_t runs, int fromturn, int toturn) {
     toturn = std::min(toturn, this->turns() + 1);
     for (int turn = fromturn; turn < toturn; ++turn) {
         const std::size_t at = static_cast<std::size_t>(turn - 1);
         widesum sum = sum_[at];
         std::uint32_t count = count_[at];
         for (std::size_t r = 0; r < runs; ++r) {
-            const TurnRecord* one = pop1 + r * apart + at * stride;
-            const TurnRecord* two = pop2 + r * apart + at * stride;
+            const TurnRecord* one = pop1 + r * runapart + at * turnapart;
+            const TurnRecord* two = pop2 + r * runapart + at * turnapart;
             if (one[0] == 0 || two[0] == 0) continue;
             sum += distance(one, two, strategies_);
             ++count;

@@ -1,6 +1,7 @@
 #include "experiment/turnstats.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -9,9 +10,6 @@ namespace tussle::experiment {
 namespace {
 
 constexpr double unit = 0x1p52;
-
-// How many runs ahead a record's row is asked for.
-constexpr std::size_t prefetchruns = 8;
 
 // hi * 2^128 + lo: the exact sums of squares times a count need up to 152 bits.
 struct Wide {
@@ -83,34 +81,55 @@ std::size_t TurnStats::bytes(std::size_t strategies, int turns) {
     return static_cast<std::size_t>(turns) * strategies * (sizeof(Sums) + bins * sizeof(std::uint32_t));
 }
 
-void TurnStats::add(const TurnRecord* first, std::size_t apart, std::size_t runs, int fromturn, int toturn) {
+namespace {
+
+// The whole number nearest share * 2^52, ties to even, for 0 <= share <= 1:
+// share * 2^52 + 2^52 is a whole number in [2^52, 2^53], so its bits past
+// those of 2^52 are that number less 2^52. Without a conversion to integer,
+// whose unsigned form branches, and inline: a call spills the loop's registers.
+[[gnu::always_inline]] inline std::uint64_t units(double share) {
+    return std::bit_cast<std::uint64_t>(share * unit + 0x1p52) - std::bit_cast<std::uint64_t>(0x1p52);
+}
+
+}  // namespace
+
+void TurnStats::add(const TurnRecord* first, std::size_t runapart, std::size_t turnapart, std::size_t runs,
+                    int fromturn, int toturn) {
     const std::size_t width = strategies_.size();
     toturn = std::min(toturn, turns_ + 1);
     for (int turn = fromturn; turn < toturn; ++turn) {
-        const TurnRecord* rows = first + static_cast<std::size_t>(turn - 1) * stride();
+        const TurnRecord* rows = first + static_cast<std::size_t>(turn - 1) * turnapart;
+        const TurnRecord* end = rows + runs * runapart;
         const std::size_t cell = static_cast<std::size_t>(turn - 1) * width;
         for (std::size_t s = 0; s < width; ++s) {
-            // One cell over all the runs at once: its sums stay in registers,
-            // and only the histogram is written for each run.
-            Sums sums = sums_[cell + s];
+            // One cell over all the runs at once: what is summed stays in
+            // registers, and only the histogram is written for each run. The
+            // smallest and largest share give the smallest and largest units.
+            Sums& sums = sums_[cell + s];
+            widesum sum = sums.sum, squares = sums.squares;
+            double least = 2, most = -1;
+            std::size_t empty = 0;
             std::uint32_t* histogram = &histogram_[(cell + s) * bins];
-            for (std::size_t r = 0; r < runs; ++r) {
-                const TurnRecord* row = rows + r * apart;
-                // Each run's record lies pages from the last: asked for ahead.
-                if (r + prefetchruns < runs) __builtin_prefetch(row + prefetchruns * apart);
-                if (row[0] == 0) continue;  // no members, no shares
+            for (const TurnRecord* row = rows; row != end; row += runapart) {
+                if (row[0] == 0) {  // no members, no shares
+                    ++empty;
+                    continue;
+                }
                 const double share = row[1 + s] / static_cast<double>(row[0]);
-                // Rounded to the nearest whole number, ties to even, as llrint does for
-                // 0 <= x <= 2^52, but inline: a call here spills the loop's registers.
-                const auto q = static_cast<std::uint64_t>((share * unit + 0x1p52) - 0x1p52);
-                sums.sum += q;
-                sums.squares += static_cast<widesum>(q) * q;
-                sums.least = std::min(sums.least, q);
-                sums.most = std::max(sums.most, q);
-                ++sums.count;
+                const std::uint64_t q = units(share);
+                sum += q;
+                squares += static_cast<widesum>(q) * q;
+                least = std::min(least, share);
+                most = std::max(most, share);
                 ++histogram[std::min(static_cast<int>(share * bins), bins - 1)];
             }
-            sums_[cell + s] = sums;
+            sums.sum = sum;
+            sums.squares = squares;
+            sums.count += static_cast<std::uint32_t>(runs - empty);
+            if (most >= 0) {
+                sums.least = std::min(sums.least, units(least));
+                sums.most = std::max(sums.most, units(most));
+            }
         }
     }
 }

@@ -59,9 +59,15 @@ public:
 
     // Adds turns [fromturn, toturn) (1-based) of a run's record. Calls for
     // disjoint turn ranges may run on different threads at once.
-    void add(const TurnRecord* record, int fromturn, int toturn) { add(record, 0, 1, fromturn, toturn); }
-    // The same for `runs` records, each `apart` values after the last.
-    void add(const TurnRecord* first, std::size_t apart, std::size_t runs, int fromturn, int toturn);
+    void add(const TurnRecord* record, int fromturn, int toturn) {
+        add(record, stride(), stride(), 1, fromturn, toturn);
+    }
+    // The same for `runs` records whose turn 1 is at `first`: the next run's
+    // each `runapart` values on, the next turn's each `turnapart` values on.
+    // Records kept turn by turn, each turn's runs side by side, are read in
+    // order: the runs of one turn and strategy are added together.
+    void add(const TurnRecord* first, std::size_t runapart, std::size_t turnapart, std::size_t runs,
+             int fromturn, int toturn);
 
     TurnSummary at(int turn, std::size_t strategy) const;
     ShareBands bands() const;

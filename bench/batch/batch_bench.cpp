@@ -2,6 +2,8 @@
 // one thread and on every core.
 //   - 10,000 runs of 3000 turns, two populations, every strategy, mutation 1,
 //     with the per-run CSV and with the chart's per-turn statistics;
+//   - a batch with --chart against the same batch without: 100,000 runs at
+//     the defaults, and the 10,000 runs above, the chart drawn and written;
 //   - 1,000,000 runs of 50 turns, the per-run CSV: short runs must scale;
 //     on one thread also with and without forming the lines, the sink
 //     dropping them;
@@ -11,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <thread>
@@ -106,6 +109,22 @@ void BM_Batch10000Turns(benchmark::State& state) {
     state.counters["threads"] = plan.threads;
 }
 
+// The same runs with their chart, written to a temporary file.
+void withchart(benchmark::State& state, std::vector<std::string> args, long long runs) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / "tussle-batch-bench-chart.png";
+    args.push_back("--chart");
+    args.push_back(file.string());
+    runflags(state, args, runs);
+    std::filesystem::remove(file);
+}
+
+const std::vector<std::string> defaultflags{"--runs", "100000", "--seed", "1"};
+
+void BM_Defaults100000(benchmark::State& state) { runflags(state, defaultflags, 100000); }
+void BM_Defaults100000Chart(benchmark::State& state) { withchart(state, defaultflags, 100000); }
+void BM_Batch10000Chart(benchmark::State& state) { withchart(state, largestflags, 10000); }
+
 void BM_ShortRuns1000000(benchmark::State& state) {
     runflags(state, {"--runs", "1000000", "--turns", "50", "--seed", "1"}, 1000000);
 }
@@ -156,6 +175,14 @@ void BM_Sweep42000Stats(benchmark::State& state) {
 // Argument 0 means every core.
 BENCHMARK(BM_Batch10000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Batch10000Turns)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Batch10000Chart)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Defaults100000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_Defaults100000Chart)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 BENCHMARK(BM_ShortRuns1000000)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ShortRunsAlone1000000)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_ShortRunsLines1000000)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);

@@ -66,7 +66,7 @@ Drawn populationchart(const SimulationSettings& s) {
     plan.turnshares = strategiesinplay(s);
     plan.perpopulation = true;
     const collecting::Collected got = collecting::collect(plan);
-    TurnChart chart{got.bands.at(0), got.populations.at(0), got.distance.at(0)};
+    TurnChart chart{plan.turnshares, std::nullopt, got.populations.at(0), got.distance.at(0)};
     Drawn d{[=](QPainter& painter) { paintpopulationchart(painter, chart, title, references); },
             QString::fromStdString(title).split('\n') +
                 QStringList{"Turn", "Share of the population (mean, 5th to 95th percentile)",

@@ -45,10 +45,11 @@ TurnDistance distanceof(const Case& c, const std::vector<Records>& runs, bool by
         // Each run and turn on its own, as blocks of runs and pieces of turns come.
         for (std::size_t r = 0; r < runs.size(); ++r) {
             for (int turn = 2; turn >= 1; --turn)
-                d.add(&records[r * 2 * part], &records[r * 2 * part + part], 2 * part, 1, turn, turn + 1);
+                d.add(&records[r * 2 * part], &records[r * 2 * part + part], 2 * part, c.strategies + 1, 1,
+                      turn, turn + 1);
         }
     } else {
-        d.add(records.data(), records.data() + part, 2 * part, runs.size(), 1, 3);
+        d.add(records.data(), records.data() + part, 2 * part, c.strategies + 1, runs.size(), 1, 3);
     }
     return d;
 }

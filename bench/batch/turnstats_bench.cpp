@@ -1,0 +1,51 @@
+// What adding runs' per-turn records to the chart's statistics costs, per
+// run, turn and strategy added: records of real runs, added as the runner
+// adds a block of them.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "experiment/runner.h"
+#include "experiment/turnstats.h"
+#include "sim/inplay.h"
+
+namespace {
+
+using namespace tussle;
+using namespace tussle::experiment;
+
+SimulationSettings largest() {
+    SimulationSettings s;
+    s.turns = 3000;
+    s.mode = PopulationMode::TwoPopulations;
+    s.bullyon = s.retaliatoron = true;
+    s.mutationrate = 1.0;
+    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
+    return s;
+}
+
+void BM_TurnStatsAdd(benchmark::State& state) {
+    const SimulationSettings s = largest();
+    const std::vector<Strategy> strategies = strategiesinplay(s);
+    const auto runs = static_cast<std::size_t>(state.range(0));
+    const std::size_t width = strategies.size() + 1;
+    // Turn by turn, each turn's runs side by side, as the runner keeps a block.
+    std::vector<TurnRecord> records(runs * width * static_cast<std::size_t>(s.turns));
+    for (std::size_t r = 0; r < runs; ++r) {
+        simulaterun(s, 0, static_cast<long long>(r), r + 1, nullptr, records.data() + r * width, strategies,
+                    runs * width);
+    }
+    TurnStats stats(strategies, s.turns);
+    for (auto _ : state) {
+        for (int from = 1; from <= s.turns; from += 8)
+            stats.add(records.data(), width, runs * width, runs, from, from + 8);
+        benchmark::DoNotOptimize(stats.at(s.turns, 0));
+    }
+    state.counters["ns/update"] =
+        benchmark::Counter(static_cast<double>(runs * strategies.size()) * s.turns * 1e-9,
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TurnStatsAdd)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
