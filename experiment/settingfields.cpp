@@ -151,7 +151,8 @@ std::string defaulttext(const FieldInfo& f) {
 
 std::vector<std::string> allowedvalues(const FieldInfo& f) {
     std::vector<std::string> out;
-    if (f.kind == FieldKind::Switch) return out;
+    // Tens of thousands of counts or turns are no list to offer.
+    if (f.kind == FieldKind::Switch || f.range.size() > mostlisted) return out;
     for (int i = 0; i < f.range.size(); ++i) out.push_back(fieldtext(f.field, f.range.at(i)));
     return out;
 }

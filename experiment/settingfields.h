@@ -84,7 +84,9 @@ std::string settingtext(Field f, int value);
 std::string allowedtext(const FieldInfo& f);
 // The default's text: "100", or "off" for a switch.
 std::string defaulttext(const FieldInfo& f);
-// Every value the flag takes, as it takes them; none for a switch.
+// Every value the flag takes, as it takes them; none for a switch or for a
+// range of more than mostlisted values.
+inline constexpr int mostlisted = 200;
 std::vector<std::string> allowedvalues(const FieldInfo& f);
 
 }  // namespace tussle::experiment

@@ -127,13 +127,13 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"--mode 3", {"--mode", "3", "1 or 2"}},
-        {"--hawks1 101", {"--hawks1", "101", "0 to 100"}},
-        {"--doves2 -1", {"--doves2", "-1", "0 to 100"}},
+        {"--hawks1 10001", {"--hawks1", "10001", "0 to 10000"}},
+        {"--doves2 -1", {"--doves2", "-1", "0 to 10000"}},
         {"--bullies1 5", {"--bullies1", "5", "--bully"}},
         {"--retaliators2 1", {"--retaliators2", "1", "--retaliator"}},
-        {"--turns 75", {"--turns", "75", "50 to 3000 in steps of 50"}},
-        {"--turns 3050", {"--turns", "3050", "50 to 3000"}},
-        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 3000"}},
+        {"--turns 75", {"--turns", "75", "50 to 1000000 in steps of 50"}},
+        {"--turns 1000050", {"--turns", "1000050", "50 to 1000000"}},
+        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 1000000"}},
         {"--reproduction 205", {"--reproduction", "205", "10 to 200 in steps of 10"}},
         {"--death 10", {"--death", "10", "0 down to -200"}},
         {"--death -105", {"--death", "-105", "0 down to -200 in steps of 10"}},
@@ -150,7 +150,7 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--threads 0", {"--threads", "0", "1 to 1024"}},
         {"--chart out.jpg", {"--chart", "out.jpg", ".svg or .png"}},
         {"--chart /no/such/folder/out.svg", {"--chart", "/no/such/folder/out.svg", "folder"}},
-        {"--turns", {"--turns", "missing value", "50 to 3000"}},
+        {"--turns", {"--turns", "missing value", "50 to 1000000"}},
         {"--turns= --runs 2", {"--turns", "missing value"}},
         {"--seed --runs 2", {"--seed", "missing value"}},
         {"--frobnicate 3", {"--frobnicate", "unknown flag", "--help"}},
@@ -295,7 +295,7 @@ TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
             EXPECT_NE(line.find("allowed: "), std::string::npos) << line;
         }
     }
-    EXPECT_NE(r.out.find("50 to 3000 in steps of 50"), std::string::npos);
+    EXPECT_NE(r.out.find("50 to 1000000 in steps of 50"), std::string::npos);
     EXPECT_NE(r.out.find("0 down to -200 in steps of 10"), std::string::npos);
     // The switches only allow members at the start: mutants of any strategy appear either way.
     for (const char* flag : {"--bully ", "--retaliator "}) {

@@ -89,6 +89,11 @@ TEST(SettingTable, EverySettingIsInTheHelpAndTheCompletion) {
         EXPECT_NE(line.find("allowed: " + allowedtext(f) + ";"), std::string::npos) << line;
         std::string values;
         for (const std::string& v : allowedvalues(f)) values += (values.empty() ? "" : " ") + v;
+        // Counts and turns have too many values to offer.
+        if (f.range.size() > mostlisted) {
+            EXPECT_EQ(texts.action(flag).find("compgen -W"), std::string::npos) << flag;
+            continue;
+        }
         EXPECT_NE(texts.action(flag).find("compgen -W '" + values + "'"), std::string::npos)
             << flag << ": " << texts.action(flag);
     }
