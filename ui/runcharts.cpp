@@ -39,18 +39,12 @@ constexpr int sizecolumn(int population) { return 8 + population; }
 
 const QColor populationcolour(0x34, 0x49, 0x5e);
 
-Qt::PenStyle runstyle(int population) { return population == 1 ? Qt::SolidLine : Qt::DashLine; }
-Qt::PenStyle expectedstyle(int population) { return population == 1 ? Qt::DotLine : Qt::DashDotDotLine; }
-
-// Population 2 in a lighter shade as well as dashed, so that its lines stand
-// apart where the dashes run together.
-QColor shade(const QColor& colour, int population) { return population == 1 ? colour : colour.lighter(145); }
-
 QPen runpen(const QColor& colour, int population) {
-    return QPen(shade(colour, population), 2, runstyle(population));
+    return QPen(charts::populationshade(colour, population), 2, charts::populationline(population));
 }
 QPen expectedpen(const QColor& colour, int population) {
-    return QPen(shade(colour, population).darker(170), 1.5, expectedstyle(population));
+    return QPen(charts::populationshade(colour, population).darker(170), 1.5,
+                charts::populationexpectedline(population));
 }
 
 // The chart's texts at a size that reads at 96 dpi; they scale with the screen.
@@ -131,7 +125,7 @@ QString expectedname(const QString& name) { return name + QStringLiteral(" expec
 // model's one attracting rest point in one population.
 charts::HawkLevels hawklevels(const SimulationSettings& settings) {
     charts::HawkLevels levels;
-    levels.gameequilibrium = experiment::hawkdoveequilibrium(strategiesinplay(settings));
+    levels.gameequilibrium = experiment::hawkdoveequilibrium(settings);
     if (settings.mode == PopulationMode::TwoPopulations) return levels;  // no one Hawk share
     if (const auto point = hawkreference(settings, restpoints(settings))) {
         levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
@@ -287,7 +281,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
-    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings))) {
+    if (const auto game = experiment::hawkdoveequilibrium(settings)) {
         const double at = 100 * game->value();
         addpoint(*chart, x, y, charts::gameequilibriumlabel(*game), QPointF(at, at),
                  QScatterSeries::MarkerShapeTriangle, strategycolour(Strategy::Dove));
