@@ -189,6 +189,10 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--mode 1 --hawks2 10", {"--hawks2", "not allowed with --mode 1", "--mode 2"}},
         {"--doves2 0:100:10", {"--doves2", "not allowed with one population", "--mode 2"}},
         {"--bully --bullies2 3 --mode=1", {"--bullies2", "--mode 1"}},
+        // Statistics of every turn of a million-turn point would not fit in memory.
+        {"--turns 10050 --per-turn", {"--turns 10050", "--per-turn", "at most 10000 turns"}},
+        {"--turns 50,20000 --per-turn", {"--turns 20000", "--per-turn"}},
+        {"--turns 1000000 --chart out.svg", {"--turns 1000000", "--chart", "at most 10000 turns"}},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseoptions(split(c.line));
@@ -200,6 +204,16 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         EXPECT_EQ(r.err.rfind("tussle-batch: ", 0), 0u) << r.err;
         for (const char* m : c.mentions)
             EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
+    }
+}
+
+// Long runs go with every output that holds no statistics of each turn.
+TEST(Options, LongRunsWithoutPerTurnStatistics) {
+    for (const char* line :
+         {"--turns 1000000", "--turns 1000000 --stats", "--turns 1000000 --long", "--turns 10000 --per-turn",
+          "--turns 1000000 --hawks1 10000 --theory", "--turns 1000000 --death -100,-200 --chart out.svg"}) {
+        const ParseResult r = parseoptions(split(line));
+        EXPECT_TRUE(r.options.has_value()) << line << " -> " << r.err;
     }
 }
 
