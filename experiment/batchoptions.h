@@ -22,6 +22,8 @@ inline constexpr long long maxfirstrun = 999'999'999'999;
 inline constexpr int maxthreads = 1024;
 inline constexpr long long maxpoints = 1'000'000;
 inline constexpr long long maxparts = 1'000'000;
+// The most turns of a point whose per-turn statistics a batch holds.
+inline constexpr int maxrecordedturns = 10'000;
 
 struct BatchOptions {
     // The settings, and the swept ones' lists; sweep.base holds the first

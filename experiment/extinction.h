@@ -5,7 +5,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "experiment/statistics.h"
@@ -44,13 +43,12 @@ public:
     const Extinction& result() const { return result_; }
 
 private:
-    // The top bit of each 16-bit lane set where that lane is 0 (counts are never negative).
+    // The top bit of each 16-bit lane set where that strategy has no members.
     static std::uint64_t emptylanes(const Counts& counts) {
-        std::uint64_t word;
-        static_assert(sizeof word == sizeof counts);
-        std::memcpy(&word, counts.data(), sizeof word);
-        constexpr std::uint64_t low = 0x7fff7fff7fff7fffULL;
-        return ~(((word & low) + low) | word) & ~low;
+        std::uint64_t lanes = 0;
+        for (std::size_t s = 0; s < strategycount; ++s)
+            lanes |= static_cast<std::uint64_t>(counts[s] == 0) << (16 * s + 15);
+        return lanes;
     }
     void change(int turn, std::uint64_t empty1, std::uint64_t empty2);
 

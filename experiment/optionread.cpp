@@ -248,6 +248,20 @@ void checkpayoffpoints(const Sweep& sweep) {
     }
 }
 
+// --per-turn and a chart of the shares per turn hold statistics of every
+// turn of a point, some kilobytes each: a million turns would take gigabytes.
+void checkturnrecord(const BatchOptions& o) {
+    const bool turnchart = !o.chart.empty() && o.sweep.axes.empty();
+    if (o.output != OutputKind::PerTurn && !turnchart) return;
+    int most = o.sweep.base.turns;
+    for (const Axis& a : o.sweep.axes) {
+        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
+    }
+    if (most <= maxrecordedturns) return;
+    notwith("--turns " + std::to_string(most), o.output == OutputKind::PerTurn ? "--per-turn" : "--chart",
+            "at most " + std::to_string(maxrecordedturns) + " turns with --per-turn or a chart of the turns");
+}
+
 BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args) {
     BatchOptions o;
     o.args = args;
@@ -260,6 +274,7 @@ BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args
     const char* chosen = readoutput(r, o);
     checkcompanions(r, o, chosen);
     readfiles(r, o);
+    checkturnrecord(o);
     return o;
 }
 

@@ -127,13 +127,13 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"--mode 3", {"--mode", "3", "1 or 2"}},
-        {"--hawks1 101", {"--hawks1", "101", "0 to 100"}},
-        {"--doves2 -1", {"--doves2", "-1", "0 to 100"}},
+        {"--hawks1 10001", {"--hawks1", "10001", "0 to 10000"}},
+        {"--doves2 -1", {"--doves2", "-1", "0 to 10000"}},
         {"--bullies1 5", {"--bullies1", "5", "--bully"}},
         {"--retaliators2 1", {"--retaliators2", "1", "--retaliator"}},
-        {"--turns 75", {"--turns", "75", "50 to 3000 in steps of 50"}},
-        {"--turns 3050", {"--turns", "3050", "50 to 3000"}},
-        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 3000"}},
+        {"--turns 75", {"--turns", "75", "50 to 1000000 in steps of 50"}},
+        {"--turns 1000050", {"--turns", "1000050", "50 to 1000000"}},
+        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 1000000"}},
         {"--reproduction 205", {"--reproduction", "205", "10 to 200 in steps of 10"}},
         {"--death 10", {"--death", "10", "0 down to -200"}},
         {"--death -105", {"--death", "-105", "0 down to -200 in steps of 10"}},
@@ -150,7 +150,7 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--threads 0", {"--threads", "0", "1 to 1024"}},
         {"--chart out.jpg", {"--chart", "out.jpg", ".svg or .png"}},
         {"--chart /no/such/folder/out.svg", {"--chart", "/no/such/folder/out.svg", "folder"}},
-        {"--turns", {"--turns", "missing value", "50 to 3000"}},
+        {"--turns", {"--turns", "missing value", "50 to 1000000"}},
         {"--turns= --runs 2", {"--turns", "missing value"}},
         {"--seed --runs 2", {"--seed", "missing value"}},
         {"--frobnicate 3", {"--frobnicate", "unknown flag", "--help"}},
@@ -189,6 +189,10 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--mode 1 --hawks2 10", {"--hawks2", "not allowed with --mode 1", "--mode 2"}},
         {"--doves2 0:100:10", {"--doves2", "not allowed with one population", "--mode 2"}},
         {"--bully --bullies2 3 --mode=1", {"--bullies2", "--mode 1"}},
+        // Statistics of every turn of a million-turn point would not fit in memory.
+        {"--turns 10050 --per-turn", {"--turns 10050", "--per-turn", "at most 10000 turns"}},
+        {"--turns 50,20000 --per-turn", {"--turns 20000", "--per-turn"}},
+        {"--turns 1000000 --chart out.svg", {"--turns 1000000", "--chart", "at most 10000 turns"}},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseoptions(split(c.line));
@@ -200,6 +204,16 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         EXPECT_EQ(r.err.rfind("tussle-batch: ", 0), 0u) << r.err;
         for (const char* m : c.mentions)
             EXPECT_NE(r.err.find(m), std::string::npos) << c.line << " -> " << r.err;
+    }
+}
+
+// Long runs go with every output that holds no statistics of each turn.
+TEST(Options, LongRunsWithoutPerTurnStatistics) {
+    for (const char* line :
+         {"--turns 1000000", "--turns 1000000 --stats", "--turns 1000000 --long", "--turns 10000 --per-turn",
+          "--turns 1000000 --hawks1 10000 --theory", "--turns 1000000 --death -100,-200 --chart out.svg"}) {
+        const ParseResult r = parseoptions(split(line));
+        EXPECT_TRUE(r.options.has_value()) << line << " -> " << r.err;
     }
 }
 
@@ -295,7 +309,7 @@ TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
             EXPECT_NE(line.find("allowed: "), std::string::npos) << line;
         }
     }
-    EXPECT_NE(r.out.find("50 to 3000 in steps of 50"), std::string::npos);
+    EXPECT_NE(r.out.find("50 to 1000000 in steps of 50"), std::string::npos);
     EXPECT_NE(r.out.find("0 down to -200 in steps of 10"), std::string::npos);
     // The switches only allow members at the start: mutants of any strategy appear either way.
     for (const char* flag : {"--bully ", "--retaliator "}) {
