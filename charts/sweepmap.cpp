@@ -129,8 +129,8 @@ QStringList notelines(const SweepChart& chart, bool intervals) {
     if (anyabsent(chart)) out << absentnote;
     if (value.kind == MapKind::ExtinctShare) {
         out << (intervals ? QStringLiteral("Below each share: its 95% Wilson interval")
-                          : QStringLiteral("The cells' 95% Wilson intervals span at most %1 (too wide to "
-                                           "print in the cells)")
+                          : QStringLiteral("The cells' 95% Wilson intervals span at most %1 (the cells "
+                                           "have no room to print them)")
                                 .arg(QString::number(widestinterval(chart), 'f', 3)));
     }
     return out;
