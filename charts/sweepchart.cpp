@@ -221,8 +221,10 @@ void addvalue(QChart& chart, const SweepChart& c, const std::vector<const SweepC
         c.value->kind == MapKind::ExtinctShare ? "95% Wilson interval" : "95% confidence band";
     const LineNames names{"Mean of the runs", interval, "Mean of the runs at each point",
                           "Expected by this model at the last turn", ""};
-    addstrategylines(chart, strategylines(points, order, c.axes[0], 0), names, QColor(44, 113, 142), false,
-                     attach);
+    const StrategyLines lines = strategylines(points, order, c.axes[0], 0);
+    addstrategylines(chart, lines, names, QColor(44, 113, 142), false, attach);
+    // This model expects the per-run values alone.
+    if (lines.expected->count() == 0) hidelegend(chart, lines.expected);
 }
 
 }  // namespace

@@ -175,6 +175,14 @@ TEST(Charts, LineOfAChosenValue) {
                              "Mean final size of population 1 (members; 95% confidence band)"})
         EXPECT_NE(svg.find(text), std::string::npos) << text;
     for (const char* text : {"Dove", "rest point"}) EXPECT_EQ(svg.find(text), std::string::npos) << text;
+    // This model expects no extinction: the legend names no line it has not drawn.
+    const QString extinct = folder.filePath("extinct.svg");
+    ran({"--death", "-200:0:50", "--runs", "20", "--seed", "1", "--turns", "300", "--map", "hawkextinct1",
+         "--chart", extinct});
+    const std::string shares = readall(extinct);
+    EXPECT_NE(shares.find("Share of runs in which population 1's Hawks died out (95% Wilson interval)"),
+              std::string::npos);
+    EXPECT_EQ(shares.find("Expected by this model"), std::string::npos);
 }
 
 }  // namespace
