@@ -39,6 +39,7 @@ struct BatchOptions {
     OutputKind output = OutputKind::Runs;
     std::uint64_t replay = 0;            // the run's seed, for OutputKind::Replay
     std::string chart;                   // file name; empty for no chart
+    std::string map;                     // the value a sweep's chart shows (mapvalues); empty for its own
     std::string outputfile;              // empty for standard output
     std::vector<std::string> statsfrom;  // per-run CSV files to read instead of running
     std::vector<std::string> args;       // as given, for the lines that say where an output came from

@@ -193,6 +193,13 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--turns 10050 --per-turn", {"--turns 10050", "--per-turn", "at most 10000 turns"}},
         {"--turns 50,20000 --per-turn", {"--turns 20000", "--per-turn"}},
         {"--turns 1000000 --chart out.svg", {"--turns 1000000", "--chart", "at most 10000 turns"}},
+        // A chart's value: a known one, on the chart of a sweep that has it.
+        {"--map hawks --chart /tmp/m.svg --death -50,-100",
+         {"--map hawks", "not a value a chart shows", "hawkshare", "total2", "hawkcount1", "extinct2turn"}},
+        {"--map total1 --death -50,-100", {"--map", "without --chart"}},
+        {"--map total1 --chart /tmp/m.svg", {"--map total1", "without a swept setting", "one or two"}},
+        {"--map hawkshare2 --chart /tmp/m.svg --death -50,-100", {"--map hawkshare2", "one population"}},
+        {"--map dovecount2 --chart /tmp/m.svg --mode 2 --death -50,-100 --part 1/2 --seed 1", {"--part"}},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseoptions(split(c.line));
@@ -224,6 +231,15 @@ TEST(Options, Population2SettingsNeedAPointWithTwoPopulations) {
         ASSERT_TRUE(r.options.has_value()) << line << " -> " << r.err;
         EXPECT_EQ(r.options->sweep.base.initialcount[1][0], 10) << line;
     }
+}
+
+// Without --map a sweep's chart shows its own values; population 2's need a
+// point with two populations, and --stats-from's files are checked once read.
+TEST(Options, MapNamesTheChartsValue) {
+    EXPECT_EQ(parsed("--death -50,-100 --chart /tmp/m.svg").map, "");
+    EXPECT_EQ(parsed("--death -50,-100 --chart /tmp/m.svg --map hawkextinct1turn").map, "hawkextinct1turn");
+    EXPECT_EQ(parsed("--mode 1,2 --chart /tmp/m.svg --map total2").map, "total2");
+    EXPECT_EQ(parsed("--stats-from /tmp/none.csv --chart /tmp/m.svg --map hawkshare2").map, "hawkshare2");
 }
 
 TEST(Options, FarFromEveryFlagNoneIsSuggested) {
