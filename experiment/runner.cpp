@@ -220,10 +220,13 @@ private:
         std::uint64_t key = 0;
         std::string columns;
         std::string& text = b.texts[index];
-        std::optional<RunLineWriter> lines;
+        // One writer a thread, whose texts outlast its chunks: a batch of
+        // short runs has far more chunks than the fractions it meets.
+        thread_local RunLineWriter linewriter;
+        RunLineWriter* lines = nullptr;
         if (plan_.text == RunText::Lines) {
             text.reserve(static_cast<std::size_t>(until - from) * 300);
-            lines.emplace();
+            lines = &linewriter;
         }
         for (long long g = from; g < until; ++g) {
             if (g / runs_ != point) {
