@@ -9,6 +9,7 @@
 #include "sim/expectedpath.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
+#include "sim/payoffrules.h"
 #include "sim/restpoint.h"
 
 namespace tussle::experiment {
@@ -52,10 +53,10 @@ std::string settingstitle(const SimulationSettings& s) {
     return title + "\n" + line;
 }
 
-std::optional<Fraction> hawkdoveequilibrium(const std::vector<Strategy>& inplay) {
+std::optional<Fraction> hawkdoveequilibrium(const SimulationSettings& settings) {
     const std::vector<Strategy> hawkdove{Strategy::Hawk, Strategy::Dove};
-    if (inplay != hawkdove) return std::nullopt;
-    for (const auto& e : analysegame(hawkdove).equilibria) {
+    if (strategiesinplay(settings) != hawkdove) return std::nullopt;
+    for (const auto& e : analysegame(hawkdove, rowpayoffs(settings)).equilibria) {
         if (e.mix[0] > Fraction(0) && e.mix[1] > Fraction(0)) return e.mix[0];
     }
     return std::nullopt;
@@ -71,7 +72,7 @@ std::string charttitle(const SimulationSettings& s, long long runs, long long fi
 
 std::optional<Fraction> hawkdoveline(const SimulationSettings& settings) {
     if (settings.mode != PopulationMode::OnePopulation) return std::nullopt;
-    return hawkdoveequilibrium(strategiesinplay(settings));
+    return hawkdoveequilibrium(settings);
 }
 
 ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {

@@ -26,8 +26,8 @@ namespace tussle::experiment {
 std::string settingstitle(const SimulationSettings& settings);
 
 // Where only Hawks and Doves are in play: the Hawk share at which both earn the
-// same, from the game's theory (7/12).
-std::optional<Fraction> hawkdoveequilibrium(const std::vector<Strategy>& inplay);
+// same in the game of the settings' payoffs (7/12 for the window's table).
+std::optional<Fraction> hawkdoveequilibrium(const SimulationSettings& settings);
 
 std::string charttitle(const SimulationSettings& settings, long long runs, long long firstrun,
                        std::uint64_t seed);

@@ -5,13 +5,14 @@
 #include "sim/game.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
+#include "sim/payoffrules.h"
 #include "sim/restpoint.h"
 
 namespace tussle::experiment {
 
 TheoryParts theoryparts(const SimulationSettings& settings) {
     TheoryParts parts;
-    const GameAnswer game = analysegame(strategiesinplay(settings));
+    const GameAnswer game = analysegame(strategiesinplay(settings), rowpayoffs(settings));
     parts.game = answerlines(game);
     if (settings.mode == PopulationMode::TwoPopulations && !game.strategies.empty()) {
         // Between two populations a mixed equilibrium is never stable: a drift

@@ -9,6 +9,7 @@
 #include "sim/expectedpath.h"
 #include "sim/game.h"
 #include "sim/inplay.h"
+#include "sim/payoffrules.h"
 #include "sim/restpoint.h"
 #include "sim/run.h"
 #include "sim/summary.h"
@@ -161,7 +162,7 @@ py::dict restpointrecords(const std::vector<std::string>& args) {
 
 py::dict equilibriumrecords(const std::vector<std::string>& args) {
     const SimulationSettings settings = onepoint(args);
-    const GameAnswer answer = analysegame(strategiesinplay(settings));
+    const GameAnswer answer = analysegame(strategiesinplay(settings), rowpayoffs(settings));
     py::list equilibria;
     for (const Equilibrium& e : answer.equilibria) {
         py::dict mix, payoffs;

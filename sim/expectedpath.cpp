@@ -6,6 +6,7 @@
 
 #include "sim/breed.h"
 #include "sim/momentpath.h"
+#include "sim/payoffrules.h"
 
 namespace tussle {
 
@@ -116,6 +117,7 @@ ExpectedPath firstorderpath(const SimulationSettings& settings) {
     const PopulationMode mode = settings.mode;
     const int populations = mode == PopulationMode::OnePopulation ? 1 : 2;
     const double mutation = mutationchance(settings);
+    const PayoffMatrix payoffs = rowpayoffs(settings);
 
     ExpectedPath path;
     path.mode = mode;
@@ -151,7 +153,8 @@ ExpectedPath firstorderpath(const SimulationSettings& settings) {
             double births = 0;
             for (Strategy s : codeorder) {
                 const auto i = static_cast<std::size_t>(slot(s));
-                const PoolMoves moves = encounter ? turnmoves(s, x[pi][i], opponents, mode) : PoolMoves{};
+                const PoolMoves moves =
+                    encounter ? turnmoves(s, x[pi][i], opponents, mode, payoffs) : PoolMoves{};
                 outcome[i] = advance(pools[pi][i], moves, settings);
                 births += outcome[i].births;
             }

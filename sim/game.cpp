@@ -44,11 +44,12 @@ std::vector<std::size_t> members(unsigned mask, std::size_t k) {
     return out;
 }
 
-Matrix payoffmatrix(const std::vector<Strategy>& strategies) {
+Matrix payoffmatrix(const std::vector<Strategy>& strategies, const PayoffMatrix& payoffs) {
     Matrix a(strategies.size(), std::vector<Fraction>(strategies.size()));
     for (std::size_t i = 0; i < strategies.size(); ++i) {
         for (std::size_t j = 0; j < strategies.size(); ++j) {
-            a[i][j] = Fraction(payoff(strategies[i], strategies[j]).row);
+            a[i][j] = Fraction(payoffs[static_cast<std::size_t>(slot(strategies[i]))]
+                                      [static_cast<std::size_t>(slot(strategies[j]))]);
         }
     }
     return a;
@@ -131,12 +132,12 @@ Stability stability(const Matrix& a, const std::vector<Fraction>& p) {
 
 }  // namespace
 
-GameAnswer analysegame(const std::vector<Strategy>& strategies) {
+GameAnswer analysegame(const std::vector<Strategy>& strategies, const PayoffMatrix& payoffs) {
     GameAnswer answer;
     answer.strategies = strategies;
     const std::size_t k = strategies.size();
     if (k == 0) return answer;
-    const Matrix a = payoffmatrix(strategies);
+    const Matrix a = payoffmatrix(strategies, payoffs);
 
     // A vertex of the equilibrium set is fixed by its support T and by the
     // strategies E outside T that earn as much: (A x)_i = v on T and E, the

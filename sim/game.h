@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/fraction.h"
+#include "sim/settings.h"
 #include "sim/strategy.h"
 
 namespace tussle {
@@ -27,7 +28,7 @@ struct GameAnswer {
     std::vector<std::pair<std::size_t, std::size_t>> continua;
 };
 
-// The game of the row payoffs of the payoff table among these strategies.
-GameAnswer analysegame(const std::vector<Strategy>& strategies);
+// The game of the table's row payoffs among these strategies.
+GameAnswer analysegame(const std::vector<Strategy>& strategies, const PayoffMatrix& payoffs);
 
 }  // namespace tussle

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "sim/breed.h"
+#include "sim/payoffrules.h"
 #include "sim/poolchain.h"
 
 namespace tussle {
@@ -22,12 +23,13 @@ Shares growthin(const SimulationSettings& settings, const Mix& mix, std::size_t 
     const double k = seats(mode);
     const Shares& x = mix[p];
     const Shares& opponents = mix[one ? 0 : 1 - p];
+    const PayoffMatrix payoffs = rowpayoffs(settings);
     std::array<PoolRates, strategycount> rates;
     double births = 0;  // per turn, over the population's size
     for (Strategy s : codeorder) {
         const auto i = static_cast<std::size_t>(slot(s));
         if (!(wanted & (1u << i))) continue;
-        rates[i] = stationaryrates(s, permembermoves(s, opponents, mode), settings);
+        rates[i] = stationaryrates(s, permembermoves(s, opponents, mode, payoffs), settings);
         births += k * x[i] * rates[i].births;
     }
     Shares g{};

@@ -23,8 +23,8 @@ constexpr std::uint64_t everylane(int value) {
     return 0x0001000100010001ULL * (static_cast<std::uint64_t>(value) & 0xFFFFU);
 }
 
-// Pools are held 0x4000 above their value. A pool stays within 250 of 0, so
-// every lane stays inside [0, 0x8000): sums and differences of whole words
+// Pools are held 0x4000 above their value. A pool stays within 2 payoffbound
+// + 200 of 0, so every lane stays inside [0, 0x8000): sums and differences of whole words
 // never carry from one lane into the next, and a lane's top bit is free to
 // carry a test's result.
 inline constexpr int poolbias = 0x4000;
@@ -85,25 +85,25 @@ constexpr std::uint64_t inlane(int slot, int payoff) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(payoff) * (std::int64_t{1} << (16 * slot)));
 }
 
-constexpr PayoffLaneTable payofflanes(PopulationMode mode) {
+}  // namespace detail
+
+// The lane table of a run's payoffs. Each payoff lies within payoffbound, so
+// no lane leaves [0, 0x8000).
+constexpr PayoffLaneTable payofflanes(PopulationMode mode, const PayoffMatrix& payoffs) {
     PayoffLaneTable table{};
     for (int a = 0; a < strategycount; ++a) {
         for (int b = 0; b < strategycount; ++b) {
-            const Payoff p = payofftable[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            const int row = payoffs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+            const int column = payoffs[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)];
             PayoffLanes& paid = table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
             if (mode == PopulationMode::OnePopulation) {
-                paid.pop1 = inlane(a, p.row) + inlane(b, p.column);
+                paid.pop1 = detail::inlane(a, row) + detail::inlane(b, column);
             } else {
-                paid = {inlane(a, p.row), inlane(b, p.column)};
+                paid = {detail::inlane(a, row), detail::inlane(b, column)};
             }
         }
     }
     return table;
 }
-
-}  // namespace detail
-
-inline constexpr PayoffLaneTable onepopulationlanes = detail::payofflanes(PopulationMode::OnePopulation);
-inline constexpr PayoffLaneTable twopopulationlanes = detail::payofflanes(PopulationMode::TwoPopulations);
 
 }  // namespace tussle

@@ -1,5 +1,6 @@
 #include "sim/membercost.h"
 
+#include "sim/payoffrules.h"
 #include "sim/poolchain.h"
 
 namespace tussle {
@@ -7,7 +8,7 @@ namespace tussle {
 std::optional<double> pointspermember(const SimulationSettings& settings, Strategy s,
                                       const Shares& opponents) {
     if (mortal(s) && settings.deaththreshold == 0) return std::nullopt;
-    const PoolMoves moves = permembermoves(s, opponents, settings.mode);
+    const PoolMoves moves = permembermoves(s, opponents, settings.mode, rowpayoffs(settings));
     double payoff = 0;
     for (int i = 0; i < moves.size; ++i) {
         const PoolMove& move = moves.move[static_cast<std::size_t>(i)];

@@ -7,6 +7,7 @@
 
 #include "sim/breed.h"
 #include "sim/payoff.h"
+#include "sim/payoffrules.h"
 
 namespace tussle {
 
@@ -119,12 +120,12 @@ int changeof(const Encounter& e, int pool) {
     return (pool == e.row ? e.rowpay : 0) + (pool == e.column ? e.columnpay : 0);
 }
 
-std::vector<Encounter> encounters(PopulationMode mode) {
+std::vector<Encounter> encounters(PopulationMode mode, const PayoffMatrix& payoffs) {
     const int second = mode == PopulationMode::OnePopulation ? 0 : strategycount;
     std::vector<Encounter> out;
     for (Strategy r : codeorder) {
         for (Strategy c : codeorder) {
-            const Payoff p = payoff(r, c);
+            const Payoff p = payoff(payoffs, r, c);
             out.push_back({slot(r), second + slot(c), p.row, p.column});
         }
     }
@@ -194,7 +195,7 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
       populations(s.mode == PopulationMode::OnePopulation ? 1 : 2),
       counts(strategycount * populations),
       quarter(static_cast<double>(mutationchance(s)) / strategycount),
-      encounters(tussle::encounters(s.mode)),
+      encounters(tussle::encounters(s.mode, rowpayoffs(s))),
       chance(encounters.size()),
       brought(encounters.size()),
       live(encounters.size()) {

@@ -16,7 +16,8 @@ struct Payoff {
     std::int16_t column;
 };
 
-// Row player's strategy by column player's strategy, both in code order.
+// Row player's strategy by column player's strategy, both in code order: the
+// table the window plays, which value 50, cost 100 and display 10 give.
 inline constexpr std::array<std::array<Payoff, strategycount>, strategycount> payofftable{{
     {{{-25, -25}, {50, 0}, {50, 0}, {-25, -25}}},
     {{{0, 50}, {15, 15}, {0, 50}, {15, 15}}},
@@ -26,6 +27,22 @@ inline constexpr std::array<std::array<Payoff, strategycount>, strategycount> pa
 
 constexpr Payoff payoff(Strategy row, Strategy column) {
     return payofftable[static_cast<std::size_t>(slot(row))][static_cast<std::size_t>(slot(column))];
+}
+
+// The encounter's payoffs in a run's table: the column strategy earns its own row's entry.
+constexpr Payoff payoff(const PayoffMatrix& table, Strategy row, Strategy column) {
+    const auto r = static_cast<std::size_t>(slot(row));
+    const auto c = static_cast<std::size_t>(slot(column));
+    return {static_cast<std::int16_t>(table[r][c]), static_cast<std::int16_t>(table[c][r])};
+}
+
+// The window's table as row payoffs.
+constexpr PayoffMatrix standardpayoffs() {
+    PayoffMatrix out{};
+    for (std::size_t r = 0; r < out.size(); ++r) {
+        for (std::size_t c = 0; c < out.size(); ++c) out[r][c] = payofftable[r][c].row;
+    }
+    return out;
 }
 
 // What a draw compares its number with, formed from a population's counts:
@@ -94,17 +111,19 @@ inline void addto(Pools& pool, Strategy s, int amount) {
 }  // namespace detail
 
 // One population: both payoffs go to population 1's pools.
-inline void play1pop(Strategy first, Strategy second, Pools& pool1) {
+inline void play1pop(Strategy first, Strategy second, Pools& pool1,
+                     const PayoffMatrix& table = standardpayoffs()) {
     if (!detail::valid(first) || !detail::valid(second)) return;
-    const Payoff p = payoff(first, second);
+    const Payoff p = payoff(table, first, second);
     detail::addto(pool1, first, p.row);
     detail::addto(pool1, second, p.column);
 }
 
 // Two populations: the row payoff to population 1, the column payoff to population 2.
-inline void play2pop(Strategy row, Strategy column, Pools& pool1, Pools& pool2) {
+inline void play2pop(Strategy row, Strategy column, Pools& pool1, Pools& pool2,
+                     const PayoffMatrix& table = standardpayoffs()) {
     if (!detail::valid(row) || !detail::valid(column)) return;
-    const Payoff p = payoff(row, column);
+    const Payoff p = payoff(table, row, column);
     detail::addto(pool1, row, p.row);
     detail::addto(pool2, column, p.column);
 }

@@ -3,15 +3,27 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <stdexcept>
+#include <vector>
 
 namespace tussle {
 
 namespace {
 
-// Pools lie between -195 and 195 in steps of 5 and move by at most 50.
-constexpr int maxvalues = 79;
-constexpr int maxband = 21;
+// Buffers of their own per thread, reused: this runs thousands of times for
+// one set of rest points, and a pool's range and steps vary with the payoffs.
+struct Buffers {
+    std::vector<double> a;
+    std::vector<double> birth;
+    std::vector<double> death;
+    std::vector<double> h;
+};
+
+Buffers& buffers(int n, int band) {
+    thread_local Buffers b;
+    b.a.assign(static_cast<std::size_t>(n * band), 0.0);
+    for (auto* v : {&b.birth, &b.death, &b.h}) v->assign(static_cast<std::size_t>(n), 0.0);
+    return b;
+}
 
 }  // namespace
 
@@ -23,20 +35,21 @@ PoolRates stationaryrates(Strategy s, const PoolMoves& moves, const SimulationSe
     const int n = range.size();
     int width = 0;
     for (int m = 0; m < moves.size; ++m) {
-        width = std::max(width, std::abs(moves.move[static_cast<std::size_t>(m)].change) / 5);
+        width = std::max(width, std::abs(moves.move[static_cast<std::size_t>(m)].change) / range.step);
     }
+    // A step past the whole range lands outside it: a birth or a death.
+    width = std::min(width, n - 1);
     const int band = 2 * width + 1;
-    if (n > maxvalues || band > maxband) throw std::logic_error("pool range beyond the allowed thresholds");
     // a(i, j) for |i - j| <= width of the transpose of (I - Q), Q the steps
     // that do not end the cycle; the system a h = e0 gives the expected steps
-    // h at each value of a cycle that starts at 0. On the stack: this runs
-    // thousands of times for one set of rest points.
-    std::array<double, maxvalues * maxband> a{};
+    // h at each value of a cycle that starts at 0.
+    Buffers& buffer = buffers(n, band);
+    std::vector<double>& a = buffer.a;
     const auto at = [&](int i, int j) -> double& {
         return a[static_cast<std::size_t>(i * band + (j - i + width))];
     };
-    std::array<double, maxvalues> birth{};
-    std::array<double, maxvalues> death{};
+    std::vector<double>& birth = buffer.birth;
+    std::vector<double>& death = buffer.death;
     const double stay = 1.0 - moves.total();
     for (int from = 0; from < n; ++from) {
         at(from, from) += 1.0 - stay;
@@ -51,7 +64,7 @@ PoolRates stationaryrates(Strategy s, const PoolMoves& moves, const SimulationSe
 
     // Every column is diagonally dominant, so elimination needs no pivoting
     // and stays inside the band.
-    std::array<double, maxvalues> h{};
+    std::vector<double>& h = buffer.h;
     h[static_cast<std::size_t>(range.index(0))] = 1.0;
     for (int k = 0; k < n; ++k) {
         const double pivot = at(k, k);

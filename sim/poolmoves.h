@@ -33,22 +33,26 @@ constexpr double seats(PopulationMode mode) { return mode == PopulationMode::One
 // to 0. `opponents` is the mix of the population s's opponent comes from: its
 // own in one-population mode, where a meeting of s with s puts both payoffs
 // into the one pool.
-PoolMoves permembermoves(Strategy s, const Shares& opponents, PopulationMode mode);
+PoolMoves permembermoves(Strategy s, const Shares& opponents, PopulationMode mode,
+                         const PayoffMatrix& payoffs);
 
 // The chances themselves, for s with `share` of its population.
-PoolMoves turnmoves(Strategy s, double share, const Shares& opponents, PopulationMode mode);
+PoolMoves turnmoves(Strategy s, double share, const Shares& opponents, PopulationMode mode,
+                    const PayoffMatrix& payoffs);
 
 // Hawks and Retaliators have a death test.
 constexpr bool mortal(Strategy s) { return s == Strategy::Hawk || s == Strategy::Retaliator; }
 
 // The values a pool can hold after a breeding pass: below the reproduction
-// threshold, above the death threshold or exactly 0, in steps of 5.
+// threshold, above the death threshold or exactly 0, in steps of the payoffs'
+// greatest common divisor (5 for the window's table).
 struct PoolRange {
     int low = 0;
     int high = 0;
-    int size() const { return (high - low) / 5 + 1; }
-    int index(int value) const { return (value - low) / 5; }
-    int value(int index) const { return low + 5 * index; }
+    int step = 5;
+    int size() const { return (high - low) / step + 1; }
+    int index(int value) const { return (value - low) / step; }
+    int value(int index) const { return low + step * index; }
 };
 PoolRange poolrange(Strategy s, const SimulationSettings& settings);
 

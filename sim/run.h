@@ -14,6 +14,7 @@
 #include "sim/lanepass.h"
 #include "sim/lanes.h"
 #include "sim/payoff.h"
+#include "sim/payoffrules.h"
 #include "sim/population.h"
 #include "sim/random.h"
 #include "sim/results.h"
@@ -61,12 +62,12 @@ namespace detail {
 struct TurnRules {
     explicit TurnRules(const SimulationSettings& settings)
         : two(settings.mode == PopulationMode::TwoPopulations),
-          payoffs(two ? &twopopulationlanes : &onepopulationlanes),
+          payoffs(payofflanes(settings.mode, rowpayoffs(settings))),
           pass1(settings, 1),
           pass2(settings, 2),
           chance(mutationchance(settings)) {}
     bool two;
-    const PayoffLaneTable* payoffs;
+    PayoffLaneTable payoffs;
     LanePass pass1;
     LanePass pass2;
     float chance;
@@ -142,7 +143,7 @@ template <class Source>
         const int row = drawslot(state.shares1, random.next());
         const int column = drawslot(rules.two ? state.shares2 : state.shares1, random.next());
         const PayoffLanes& paid =
-            (*rules.payoffs)[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+            rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         pop1.pool += paid.pop1;
         pop2.pool += paid.pop2;
     }

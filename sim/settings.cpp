@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "sim/payoffrules.h"
+
 namespace tussle {
 
 int initialtotal(const SimulationSettings& settings, int population) {
@@ -63,6 +65,10 @@ void validatesettings(const SimulationSettings& settings) {
     if (settings.mode != PopulationMode::OnePopulation && settings.mode != PopulationMode::TwoPopulations) {
         refuse("mode", std::to_string(static_cast<int>(settings.mode)), "OnePopulation, TwoPopulations");
     }
+    checkrange("value", settings.value, valuerange);
+    checkrange("cost", settings.cost, costrange);
+    checkrange("display", settings.display, displayrange);
+    checkpayoffs(settings);
 }
 
 }  // namespace tussle

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "sim/strategy.h"
 
@@ -10,6 +11,10 @@ namespace tussle {
 
 // Per population (index 0 = population 1) and strategy slot.
 using InitialCounts = std::array<std::array<int, strategycount>, 2>;
+
+// What the row strategy earns against the column strategy, both in slot
+// order. The game is symmetric: the column strategy earns its own row's entry.
+using PayoffMatrix = std::array<std::array<int, strategycount>, strategycount>;
 
 struct SimulationSettings {
     InitialCounts initialcount{{{50, 50, 0, 0}, {50, 50, 0, 0}}};
@@ -20,6 +25,12 @@ struct SimulationSettings {
     PopulationMode mode = PopulationMode::OnePopulation;
     bool bullyon = false;
     bool retaliatoron = false;
+    // The payoffs follow from these by the rules of sim/payoffrules.h.
+    int value = 50;    // V, the prize of a contest
+    int cost = 100;    // C, what a fight's loser loses
+    int display = 10;  // T, what a display costs each side
+    // A whole table of any other game; value, cost and display then do not apply.
+    std::optional<PayoffMatrix> payoffs;
 };
 
 // An arithmetic list of whole numbers, first to last inclusive.
@@ -40,6 +51,13 @@ inline constexpr IntRange countrange{0, 100, 1};
 inline constexpr IntRange turnsrange{50, 3000, 50};
 inline constexpr IntRange reproductionrange{10, 200, 10};
 inline constexpr IntRange deathrange{0, -200, -10};
+inline constexpr IntRange valuerange{0, 10000, 1};
+inline constexpr IntRange costrange{0, 10000, 1};
+inline constexpr IntRange displayrange{0, 5000, 1};
+// Every payoff: a pool's 16-bit lane, held 0x4000 above its value, takes a
+// threshold (at most 200 away from 0) passed by twice the largest payoff, as
+// when one member of a population meets another of its own strategy.
+inline constexpr int payoffbound = 8000;
 
 // The mutation rates are k / 20 for k = 0..20 (0, 0.05, ..., 1).
 inline constexpr int mutationsteps = 21;

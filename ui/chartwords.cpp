@@ -107,7 +107,7 @@ QStringList trajectorywords(const ResultsModel& model, const SimulationSettings&
     if (h1 && h2)
         line += QStringLiteral(", where this model expects %1 and %2").arg(percent(*h1), percent(*h2));
     out.append(sentence(line));
-    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings)))
+    if (const auto game = experiment::hawkdoveequilibrium(settings))
         out.append(sentence(charts::gameequilibriumlabel(*game) + QStringLiteral(" in both populations")));
     return out;
 }

@@ -131,7 +131,7 @@ QString expectedname(const QString& name) { return name + QStringLiteral(" expec
 // model's one attracting rest point in one population.
 charts::HawkLevels hawklevels(const SimulationSettings& settings) {
     charts::HawkLevels levels;
-    levels.gameequilibrium = experiment::hawkdoveequilibrium(strategiesinplay(settings));
+    levels.gameequilibrium = experiment::hawkdoveequilibrium(settings);
     if (settings.mode == PopulationMode::TwoPopulations) return levels;  // no one Hawk share
     if (const auto point = hawkreference(settings, restpoints(settings))) {
         levels.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
@@ -287,7 +287,7 @@ std::unique_ptr<QChart> trajectorychart(const ResultsModel& model, const Simulat
                  QScatterSeries::MarkerShapeRectangle, hawk);
     }
     QList<QPointF> shown = run + expected;
-    if (const auto game = experiment::hawkdoveequilibrium(strategiesinplay(settings))) {
+    if (const auto game = experiment::hawkdoveequilibrium(settings)) {
         const double at = 100 * game->value();
         addpoint(*chart, x, y, charts::gameequilibriumlabel(*game), QPointF(at, at),
                  QScatterSeries::MarkerShapeTriangle, strategycolour(Strategy::Dove));

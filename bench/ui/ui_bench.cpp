@@ -15,36 +15,14 @@
 
 #include "sim/run.h"
 #include "ui/frmtussle.h"
+#include "windowsettings.h"
+
+using windowsettings::control;
+using windowsettings::setlargestrun;
 
 namespace {
 
 constexpr int turns = 3000;
-
-template <typename Control>
-Control& control(frmtussle& window, const char* name) {
-    auto* found = window.findChild<Control*>(QString::fromLatin1(name));
-    if (found == nullptr) throw std::runtime_error(std::string("no control ") + name);
-    return *found;
-}
-
-void choose(frmtussle& window, const char* list, const char* entry) {
-    auto& box = control<QComboBox>(window, list);
-    const int index = box.findText(QString::fromLatin1(entry));
-    if (index < 0) throw std::runtime_error(std::string(list) + " has no entry " + entry);
-    box.setCurrentIndex(index);
-}
-
-// The settings go in through the controls, as a user would set them.
-void setlargestrun(frmtussle& window) {
-    control<QRadioButton>(window, "Opt2pop").click();
-    control<QCheckBox>(window, "Chkbully").click();
-    control<QCheckBox>(window, "Chkretaliate").click();
-    for (const char* list : {"cbohawkset1", "cbodoveset1", "cbobullyset1", "cboretaliateset1", "cbohawkset2",
-                             "cbodoveset2", "cbobullyset2", "cboretaliateset2"})
-        choose(window, list, "50");
-    choose(window, "cboturns", "3000");
-    choose(window, "cbomutate", "1.");
-}
 
 tussle::SimulationSettings largestrun() {
     tussle::SimulationSettings s;

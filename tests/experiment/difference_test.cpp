@@ -6,6 +6,7 @@
 
 #include "experiment/difference.h"
 #include "sim/inplay.h"
+#include "sim/payoffrules.h"
 
 namespace tussle::experiment {
 namespace {
@@ -20,7 +21,7 @@ struct Case {
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::vector<std::string> linesof(const SimulationSettings& s) {
-    return differencelines(s, analysegame(strategiesinplay(s)), restpoints(s));
+    return differencelines(s, analysegame(strategiesinplay(s), rowpayoffs(s)), restpoints(s));
 }
 
 class Difference : public testing::TestWithParam<Case> {};

@@ -5,6 +5,7 @@
 #include "sim/game.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
+#include "sim/payoffrules.h"
 
 namespace tussle::experiment {
 namespace {
@@ -63,7 +64,7 @@ TEST(Theory, TextOfTheDefaultSettings) {
 TEST(Theory, TwoPopulationsAreWarnedOfMixedEquilibria) {
     SimulationSettings s;
     s.mode = PopulationMode::TwoPopulations;
-    const std::string game = answertext(analysegame(strategiesinplay(s)));
+    const std::string game = answertext(analysegame(strategiesinplay(s), rowpayoffs(s)));
     const std::string two = theorytext(s);
     EXPECT_EQ(two.rfind(game, 0), 0u);
     EXPECT_EQ(
