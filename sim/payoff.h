@@ -91,6 +91,50 @@ inline int drawslot(const DrawShares& shares, float r) {
            static_cast<int>(r >= shares.least[2]);
 }
 
+// The same shares on the source's own grid: its numbers are k / 2^24
+// (unitfloat), and `least` holds the least k that passes each share, so a
+// source that hands out k draws with three integer comparisons, without
+// converting k, and the shares are formed without comparing floats.
+struct GridShares {
+    std::array<std::uint32_t, 3> least{};
+    std::int32_t members = 0;  // the population's members; 0: nothing to draw
+};
+static_assert(sizeof(GridShares) == 4 * sizeof(std::uint32_t));
+
+namespace detail {
+
+// floor(x * 2^24) and the least k with k / 2^24 >= x, for 0 <= x <= 1: x * 2^24 is exact.
+inline std::uint32_t gridbelow(float x) { return static_cast<std::uint32_t>(x * 0x1p24f); }
+inline std::uint32_t gridabove(float x) {
+    const std::uint32_t k = gridbelow(x);
+    return k + static_cast<std::uint32_t>(static_cast<float>(k) < x * 0x1p24f);
+}
+
+}  // namespace detail
+
+// drawshares(count) on the grid. A number passes the share above x exactly
+// when its k exceeds floor(x * 2^24); shares equal to H are those of the
+// strategies after Hawk without members, told by the counts.
+inline GridShares gridshares(const Counts& count) {
+    GridShares shares;
+    const std::int16_t t = total(count);
+    if (t <= 0) return shares;
+    const auto cumulative = [t](int part) {
+        return static_cast<float>(static_cast<double>(part) / static_cast<double>(t));
+    };
+    const std::uint32_t h = detail::gridabove(cumulative(count[0]));
+    const std::uint32_t hd = detail::gridbelow(cumulative(count[0] + count[1])) + 1;
+    const std::uint32_t hdb = detail::gridbelow(cumulative(count[0] + count[1] + count[2])) + 1;
+    shares.least = {h, count[1] == 0 ? h : hd, count[1] + count[2] == 0 ? h : hdb};
+    shares.members = t;
+    return shares;
+}
+
+inline int drawslot(const GridShares& shares, std::uint32_t k) {
+    return static_cast<int>(k >= shares.least[0]) + static_cast<int>(k >= shares.least[1]) +
+           static_cast<int>(k >= shares.least[2]);
+}
+
 inline Strategy drawfrom(const DrawShares& shares, float r) {
     return static_cast<Strategy>(drawslot(shares, r) + 1);
 }

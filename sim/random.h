@@ -24,6 +24,10 @@ public:
 // exact in single precision and identical with every compiler.
 constexpr float unitfloat(std::uint32_t bits) { return static_cast<float>(bits >> 8) * 0x1p-24f; }
 
+// The k of unitfloat(bits) = k / 2^24, for rules that compare it with bounds
+// on the same grid instead of converting it.
+constexpr std::uint32_t unitgrid(std::uint32_t bits) { return bits >> 8; }
+
 // splitmix64's step: 2^64 / the golden ratio, odd.
 inline constexpr std::uint64_t goldengamma = 0x9e3779b97f4a7c15ULL;
 
@@ -188,6 +192,9 @@ public:
     float next() override { return unitfloat(generator_()); }
     // The number i places after the next one, not taken; i < LookaheadPcg32::reach.
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    // The same numbers as their k: next() is nextgrid() / 2^24.
+    std::uint32_t nextgrid() { return unitgrid(generator_()); }
+    std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
 private:
@@ -218,6 +225,8 @@ public:
     }
     float next() override { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    std::uint32_t nextgrid() { return unitgrid(generator_()); }
+    std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
 private:
@@ -241,6 +250,8 @@ public:
     }
     float next() { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
+    std::uint32_t nextgrid() { return unitgrid(generator_()); }
+    std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
 private:

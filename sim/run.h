@@ -65,16 +65,30 @@ struct TurnRules {
           payoffs(payofflanes(settings.mode, rowpayoffs(settings))),
           pass1(settings, 1),
           pass2(settings, 2),
-          chance(mutationchance(settings)) {}
+          mutantbelow(detail::gridabove(mutationchance(settings))) {}
     bool two;
     PayoffLaneTable payoffs;
     LanePass pass1;
     LanePass pass2;
-    float chance;
+    std::uint32_t mutantbelow;  // a mutation draw's k below this brings a mutant; 0: none can
 };
+
+// A source whose numbers can be read before they are taken, and taken as
+// their k (a number is k / 2^24).
+template <class Source>
+concept Lookahead = requires(Source& random, const Source& seen, int n) {
+    { seen.aheadgrid(n) } -> std::same_as<std::uint32_t>;
+    { random.nextgrid() } -> std::same_as<std::uint32_t>;
+    random.skip(n);
+};
+
+// The shares a source's draws compare with: on the grid where it hands out k.
+template <class Source>
+using SharesFor = std::conditional_t<Lookahead<Source>, GridShares, DrawShares>;
 
 // What a turn hands to the next: both populations, and the shares their draws
 // compare with, which only the breeding pass changes.
+template <class Shares>
 struct TurnState {
     TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules)
         : pop{tolanes(pop1), tolanes(pop2)} {
@@ -84,31 +98,40 @@ struct TurnState {
     // Always inlined: about one turn in four has a birth or a death, and a
     // call there costs as much as the shares it forms.
     [[gnu::always_inline]] void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
-        if (changed1) shares1 = drawshares(countsof(pop[0]));
-        if (changed2) shares2 = drawshares(countsof(pop[1]));
+        if (changed1) shares1 = sharesof(countsof(pop[0]));
+        if (changed2) shares2 = sharesof(countsof(pop[1]));
         drawable = shares1.members > 0 && (!rules.two || shares2.members > 0);
     }
 
     std::array<PopulationLanes, 2> pop;
-    DrawShares shares1;
-    DrawShares shares2;
+    Shares shares1;
+    Shares shares2;
     bool drawable = false;  // both contestants' populations have members
-};
 
-// A source whose numbers can be read before they are taken.
-template <class Source>
-concept Lookahead = requires(Source& random, const Source& seen, int n) {
-    { seen.ahead(n) } -> std::same_as<float>;
-    random.skip(n);
+private:
+    [[gnu::always_inline]] static Shares sharesof(const Counts& count) {
+        if constexpr (std::is_same_v<Shares, GridShares>) {
+            return gridshares(count);
+        } else {
+            return drawshares(count);
+        }
+    }
 };
 
 // Whether no birth of the pass brings a mutant, read ahead: each birth's
-// mutation draw takes one number, and two only when it brings one.
+// mutation draw takes one number, and two only when it brings one. At
+// mutation chance 0 no draw can bring one, and none is read.
 template <class Source>
-bool withoutmutants(const Source& random, int births, float chance) {
+bool withoutmutants(const Source& random, int births, std::uint32_t mutantbelow) {
     if constexpr (Lookahead<Source>) {
-        for (int i = 0; i < births; ++i) {
-            if (random.ahead(i) < chance) return false;
+        if (mutantbelow == 0) return true;
+        // Most passes have one birth or two: both numbers are read without a
+        // branch on their count, which no predictor guesses well.
+        const bool mutant = (random.aheadgrid(0) < mutantbelow && births > 0) |
+                            (random.aheadgrid(1) < mutantbelow && births > 1);
+        if (mutant || births <= 2) return !mutant;
+        for (int i = 2; i < births; ++i) {
+            if (random.aheadgrid(i) < mutantbelow) return false;
         }
         return true;
     } else {
@@ -116,10 +139,20 @@ bool withoutmutants(const Source& random, int births, float chance) {
     }
 }
 
+// The slot a draw from these shares gives, taking one number.
+template <class Source>
+[[gnu::always_inline]] inline int drawnslot(const SharesFor<Source>& shares, Source& random) {
+    if constexpr (Lookahead<Source>) {
+        return drawslot(shares, random.nextgrid());
+    } else {
+        return drawslot(shares, random.next());
+    }
+}
+
 // The pass as the rules state it, for a pass with a mutant, or whenever the
 // source cannot be read ahead.
 template <class Source>
-[[gnu::always_inline]] inline void exactpass(TurnState& state, const TurnRules& rules,
+[[gnu::always_inline]] inline void exactpass(TurnState<SharesFor<Source>>& state, const TurnRules& rules,
                                              const SimulationSettings& settings, Source& random) {
     PopulationState pop1 = tostate(state.pop[0]);
     PopulationState pop2 = tostate(state.pop[1]);
@@ -134,14 +167,14 @@ template <class Source>
 // One turn: re-seed, the encounter (none while a contestant's population is
 // empty), the breeding pass.
 template <class Source>
-[[gnu::always_inline]] inline void turn(TurnState& state, const TurnRules& rules,
+[[gnu::always_inline]] inline void turn(TurnState<SharesFor<Source>>& state, const TurnRules& rules,
                                         const SimulationSettings& settings, Source& random) {
     random.reseed();
     PopulationLanes& pop1 = state.pop[0];
     PopulationLanes& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const int row = drawslot(state.shares1, random.next());
-        const int column = drawslot(rules.two ? state.shares2 : state.shares1, random.next());
+        const int row = drawnslot(state.shares1, random);
+        const int column = drawnslot(rules.two ? state.shares2 : state.shares1, random);
         const PayoffLanes& paid =
             rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         pop1.pool += paid.pop1;
@@ -155,7 +188,7 @@ template <class Source>
     if ((born1 | born2 | low1 | low2) == 0) [[likely]]
         return;
     const int births = lanecount(born1) + lanecount(born2);
-    if (births == 0 || withoutmutants(random, births, rules.chance)) {
+    if (births == 0 || withoutmutants(random, births, rules.mutantbelow)) {
         rules.pass1.apply(pop1, born1, low1);
         rules.pass2.apply(pop2, born2, low2);
         if constexpr (Lookahead<Source>) random.skip(births);  // the mutation draws' numbers
@@ -173,7 +206,7 @@ template <class Source>
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               Source& random) {
     const detail::TurnRules rules(settings);
-    detail::TurnState state(pop1, pop2, rules);
+    detail::TurnState<detail::SharesFor<Source>> state(pop1, pop2, rules);
     detail::turn(state, rules, settings, random);
     pop1 = tostate(state.pop[0]);
     pop2 = tostate(state.pop[1]);
@@ -189,7 +222,7 @@ template <class Source, class Observer>
     const SimulationSettings s = settings;
     random.reseed();
     const TurnRules rules(s);
-    TurnState state(startpopulation(s, 1), startpopulation(s, 2), rules);
+    TurnState<SharesFor<Source>> state(startpopulation(s, 1), startpopulation(s, 2), rules);
     for (int turn = 1; turn <= s.turns; ++turn) {
         detail::turn(state, rules, s, random);
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {

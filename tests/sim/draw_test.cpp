@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "sim/payoff.h"
 #include "sim/random.h"
@@ -99,6 +100,42 @@ TEST(Draw, SweepMatchesTheShares) {
                 EXPECT_EQ(hits[i], 0) << "strategy slot " << i;
             }
             EXPECT_NEAR(hits[i] / static_cast<double>(steps), expected, 2.0 / steps) << "strategy slot " << i;
+        }
+    }
+}
+
+// The shares on the source's grid draw what the shares in single precision
+// draw from the same number k / 2^24, at every bound and beside it, for every
+// population of up to 12 members of each strategy and some large ones.
+TEST(Draw, GridSharesDrawAsTheShares) {
+    std::vector<Counts> populations;
+    for (std::int16_t h = 0; h <= 12; ++h)
+        for (std::int16_t d = 0; d <= 12; ++d)
+            for (std::int16_t b = 0; b <= 12; ++b)
+                for (std::int16_t r = 0; r <= 12; ++r) populations.push_back({h, d, b, r});
+    for (const Counts& large : std::array<Counts, 5>{{{8191, 8191, 8191, 8191},
+                                                      {1, 0, 0, 32000},
+                                                      {0, 32000, 1, 0},
+                                                      {9999, 1, 1, 3},
+                                                      {3, 10007, 0, 7919}}})
+        populations.push_back(large);
+    constexpr std::uint32_t top = (1u << 24) - 1;  // the largest k the source gives
+    for (const Counts& count : populations) {
+        const DrawShares shares = drawshares(count);
+        const GridShares grid = gridshares(count);
+        ASSERT_EQ(grid.members, shares.members);
+        if (!shares.members) continue;
+        std::vector<std::uint32_t> ks{0, 1, top - 1, top};
+        for (float least : shares.least) {
+            const auto k = static_cast<std::uint32_t>(std::ceil(static_cast<double>(least) * 0x1p24));
+            for (std::uint32_t near : {k - 1, k, k + 1}) {
+                if (near <= top) ks.push_back(near);
+            }
+        }
+        for (std::uint32_t k : ks) {
+            ASSERT_EQ(drawslot(grid, k), drawslot(shares, static_cast<float>(k) * 0x1p-24f))
+                << "counts " << count[0] << " " << count[1] << " " << count[2] << " " << count[3] << ", k "
+                << k;
         }
     }
 }
