@@ -48,7 +48,7 @@ void BM_RunLine(benchmark::State& state) {
     std::vector<RunRecord> records;
     records.reserve(kept);
     for (std::size_t i = 0; i < kept; ++i) records.push_back(shortrun(s, static_cast<long long>(i)));
-    const std::string columns = settingcolumns(0, s);
+    const std::string columns = settingcolumns(0, s, Sweep{}.columns());
     constexpr std::size_t chunkruns = 666;  // as the batch cuts runs of 50 turns
     std::string text;
     text.reserve(chunkruns * 300);

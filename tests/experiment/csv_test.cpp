@@ -153,7 +153,7 @@ TEST_P(PinnedLine, IsWhatThisProgramWrites) {
                                     [](const PinnedCase& c) { return std::string(c.name) == GetParam(); });
     ASSERT_NE(found, cases.end());
     const RunRecord r = pinnedrecord(found->name, found->run, found->batchseed);
-    const std::string columns = settingcolumns(0, pinnedsettings(found->name));
+    const std::string columns = settingcolumns(0, pinnedsettings(found->name), Sweep{}.columns());
     const std::string expected = std::string(found->line) + columns.substr(1) + found->extinction + "\n";
     std::string alone;
     appendrunline(alone, r, columns);
