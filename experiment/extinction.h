@@ -11,6 +11,7 @@
 #include "experiment/valuecounts.h"
 #include "sim/population.h"
 #include "sim/settings.h"
+#include "sim/textform.h"
 
 namespace tussle::experiment {
 
@@ -62,7 +63,14 @@ private:
 // The cells of the per-run CSV, each led by a comma: empty where it never
 // happened or the population is not in the run.
 std::string extinctionheader();
-void appendextinction(std::string& out, const Extinction& e);
+inline constexpr std::size_t extinctionroom = extinctioncount * (1 + digitsroom);
+inline char* writeextinction(char* at, const Extinction& e) {  // room for extinctionroom characters
+    for (const int turn : e.turn) {
+        *at++ = ',';
+        if (turn > 0) at = wholedigits(at, static_cast<std::uint64_t>(turn));
+    }
+    return at;
+}
 
 // The counts --stats describes for each of extinctionnames: whether it
 // happened (0 or 1) in each run that has the population, and at which turn in
