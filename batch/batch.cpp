@@ -71,6 +71,7 @@ public:
     void populationsdone(long long, const TurnStats& pop1, const TurnStats& pop2) override {
         populations_ = {&pop1, &pop2};
     }
+    void distancedone(long long, const TurnDistance& distance) override { distance_ = &distance; }
 
     void pointdone(long long point, const TurnStats* turns) override {
         const SimulationSettings settings = options_.sweep.at(point);
@@ -91,13 +92,15 @@ public:
             for (std::size_t p = 0; p < 2 && populations_[p]; ++p)
                 appendturns(text, *populations_[p], nullptr, columns + "," + std::to_string(p + 1));
         }
+        if (turns && !options_.chart.empty() && !sweepchart_)
+            turnchart_ = experiment::turnchart(*turns, populations_, distance_);
         populations_ = {};
-        if (turns && !options_.chart.empty() && !sweepchart_) bands_ = turns->bands();
+        distance_ = nullptr;
         if (!text.empty() && clearbar_) bar_.clear();
         main_.put(text);
     }
 
-    std::optional<ShareBands>& bands() { return bands_; }
+    const std::optional<TurnChart>& turnchart() const { return turnchart_; }
     SweepChart& sweepchart() { return chart_; }
 
 private:
@@ -120,8 +123,9 @@ private:
     std::optional<ModelQueue> models_;
     // The points of the runs handed over whose statistics are still to come.
     PointCounts counts_;
-    std::optional<ShareBands> bands_;
+    std::optional<TurnChart> turnchart_;
     std::array<const TurnStats*, 2> populations_{};  // the point's, until its pointdone
+    const TurnDistance* distance_ = nullptr;         // likewise
     SweepChart chart_;
 };
 
@@ -275,8 +279,8 @@ int runbatchprogram(const BatchOptions& options, std::ostream& out, std::ostream
     main.commit();
 
     if (!options.chart.empty()) {
-        writebatchchart(options.chart, options.sweep, options.runs, options.firstrun, seed, outputs.bands(),
-                        outputs.sweepchart());
+        writebatchchart(options.chart, options.sweep, options.runs, options.firstrun, seed,
+                        outputs.turnchart(), outputs.sweepchart());
     }
     return 0;
 }

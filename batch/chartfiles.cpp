@@ -1,6 +1,7 @@
 #include "batch/chartfiles.h"
 
 #include "charts/chart.h"
+#include "charts/populationchart.h"
 #include "charts/simplex.h"
 #include "charts/sweepchart.h"
 #include "experiment/simplex.h"
@@ -10,9 +11,14 @@ namespace tussle::batch {
 
 std::string chartsmissing() { return {}; }
 
-void writeturnchart(const SimulationSettings& settings, long long runs, const experiment::ShareBands& bands,
+void writeturnchart(const SimulationSettings& settings, long long runs, const experiment::TurnChart& chart,
                     const std::string& title, const experiment::ChartReferences& references,
                     const std::string& file) {
+    if (chart.populations) {
+        charts::writepopulationchart(chart, title, references, file);
+        return;
+    }
+    const experiment::ShareBands& bands = chart.bands;
     charts::writechart(bands, title, references, file);
     // The bands of two populations hold both together: one population only.
     if (settings.mode != PopulationMode::OnePopulation) return;

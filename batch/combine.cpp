@@ -86,14 +86,20 @@ private:
 class Bands : public BatchSink {
 public:
     void runs(std::span<const RunRecord>, std::span<const std::string>) override {}
-    void pointdone(long long, const TurnStats* turns) override {
-        if (turns) bands = turns->bands();
+    void populationsdone(long long, const TurnStats& pop1, const TurnStats& pop2) override {
+        populations = {&pop1, &pop2};
     }
-    std::optional<ShareBands> bands;
+    void distancedone(long long, const TurnDistance& d) override { distance = &d; }
+    void pointdone(long long, const TurnStats* turns) override {
+        if (turns) chart = turnchart(*turns, populations, distance);
+    }
+    std::optional<TurnChart> chart;
+    std::array<const TurnStats*, 2> populations{};
+    const TurnDistance* distance = nullptr;
 };
 
 // The per-turn statistics of one point's runs, replayed by their seeds.
-std::optional<ShareBands> turnbands(const BatchHeader& batch, const BatchOptions& options, WorkerPool& pool) {
+std::optional<TurnChart> turnbands(const BatchHeader& batch, const BatchOptions& options, WorkerPool& pool) {
     BatchPlan plan;
     plan.sweep = batch.sweep;
     plan.firstrun = batch.firstrun;
@@ -101,9 +107,10 @@ std::optional<ShareBands> turnbands(const BatchHeader& batch, const BatchOptions
     plan.seed = batch.seed;
     plan.threads = options.threads;
     plan.turnshares = strategiesinplay(batch.sweep.base);
+    plan.perpopulation = batch.sweep.twopopulations();
     Bands sink;
     runbatch(plan, pool, sink, nullptr);
-    return sink.bands;
+    return sink.chart;
 }
 
 }  // namespace
@@ -145,7 +152,7 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     } catch (const InputError& e) {
         return refuse(e.what());
     }
-    std::optional<ShareBands> bands;
+    std::optional<TurnChart> bands;
     if (!options.chart.empty() && batch.sweep.axes.empty()) bands = turnbands(batch, options, pool);
     main.commit();
     if (!options.chart.empty())

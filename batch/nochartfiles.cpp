@@ -17,7 +17,7 @@ std::string chartsmissing() {
            "a build with charts draws them, from the same runs or from their CSV with --stats-from";
 }
 
-void writeturnchart(const SimulationSettings&, long long, const experiment::ShareBands&, const std::string&,
+void writeturnchart(const SimulationSettings&, long long, const experiment::TurnChart&, const std::string&,
                     const experiment::ChartReferences&, const std::string&) {
     nocharts();
 }

@@ -2,6 +2,7 @@
 // 5th to 95th percentile band, drawn by Qt Charts offscreen into SVG or PNG.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,6 +33,13 @@ struct BandLook {
 // fitchart.
 std::unique_ptr<QChart> drawbands(const experiment::ShareBands& bands, const std::string& title,
                                   const experiment::ChartReferences& references, const BandLook& look = {});
+
+// The chart of a two-population batch's shares: each population's bands,
+// means and expected paths, population 2's dashed and lighter (chartparts.h),
+// each named with its population: "Hawk (population 2)". Fitted.
+std::unique_ptr<QChart> drawpopulationbands(const std::array<experiment::ShareBands, 2>& bands,
+                                            const std::string& title,
+                                            const experiment::ChartReferences& references);
 
 // Writes the chart, whole or not at all, to a file ending in .svg or .png;
 // creates an offscreen QApplication for the call when there is none. Throws

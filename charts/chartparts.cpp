@@ -37,6 +37,14 @@ QString gameequilibriumlabel(Fraction hawkshare) {
     return QStringLiteral("game equilibrium: %1 Hawks").arg(QString::fromStdString(fractiontext(hawkshare)));
 }
 
+QColor populationshade(const QColor& colour, int population) {
+    return population == 2 ? colour.lighter(145) : colour;
+}
+Qt::PenStyle populationline(int population) { return population == 2 ? Qt::DashLine : Qt::SolidLine; }
+Qt::PenStyle populationexpectedline(int population) {
+    return population == 2 ? Qt::DashDotDotLine : Qt::DotLine;
+}
+
 Plate addplate(QChart& chart, const QString& label, const QColor& colour) {
     auto* ground = new QGraphicsRectItem(&chart);
     ground->setBrush(QColor(255, 255, 255, 210));

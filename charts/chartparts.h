@@ -27,7 +27,15 @@ namespace tussle::charts {
 QColor strategycolour(Strategy s);
 QString strategytext(Strategy s);  // "Hawk"
 
-QString gameequilibriumlabel(Fraction hawkshare);  // "game equilibrium: 7/12 Hawks"
+QString gameequilibriumlabel(Fraction hawkshare);
+
+// How a population's lines are told apart: population 2 dashed, and in a
+// lighter shade as well, so that its lines stand apart where the dashes run
+// together; population 1 (or the one population) plain.
+QColor populationshade(const QColor& colour, int population);
+Qt::PenStyle populationline(int population);
+Qt::PenStyle populationexpectedline(
+    int population);  // the expected path's  // "game equilibrium: 7/12 Hawks"
 
 // A text on a light ground above the series, so it reads where it crosses a
 // line; in the legend's font. The caller places the ground.

@@ -53,7 +53,7 @@ OffscreenApplication::~OffscreenApplication() {
 }
 
 void savepainting(const std::function<void(QPainter&)>& paint, const std::string& title,
-                  const std::string& file) {
+                  const std::string& file, QSize size) {
     // Drawn into memory and written whole, so that a full disk leaves no
     // broken chart and the encoder has nothing to complain of on the terminal.
     QBuffer buffer;
@@ -62,8 +62,8 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
     if (QString::fromStdString(file).endsWith(".svg", Qt::CaseInsensitive)) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
-        svg.setSize(chartsize);
-        svg.setViewBox(QRect(QPoint(0, 0), chartsize));
+        svg.setSize(size);
+        svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setTitle(QString::fromStdString(title));
         svg.setResolution(layoutdpi());
         QPainter painter(&svg);
@@ -71,7 +71,7 @@ void savepainting(const std::function<void(QPainter&)>& paint, const std::string
         paint(painter);
         drawn = painter.end();
     } else {
-        QImage image(chartsize, QImage::Format_ARGB32);
+        QImage image(size, QImage::Format_ARGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -107,10 +107,10 @@ void attachseries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueA
     series->attachAxis(y);
 }
 
-ChartScene::ChartScene(std::unique_ptr<QChart> chart) : chart_(chart.release()) {
+ChartScene::ChartScene(std::unique_ptr<QChart> chart, QSize size) : chart_(chart.release()), size_(size) {
     scene_.addItem(chart_);
     fitchart(*chart_);
-    chart_->setGeometry(QRectF(QPointF(0, 0), chartsize));
+    chart_->setGeometry(QRectF(QPointF(0, 0), size_));
     // Each layout may post another, as fitted texts take their room: done
     // when the plot stays where it is.
     QRectF plot;
@@ -118,12 +118,12 @@ ChartScene::ChartScene(std::unique_ptr<QChart> chart) : chart_(chart.release()) 
         plot = chart_->plotArea();
         QCoreApplication::processEvents();
     }
-    scene_.setSceneRect(QRectF(QPointF(0, 0), chartsize));
+    scene_.setSceneRect(QRectF(QPointF(0, 0), size_));
 }
 
-void ChartScene::paint(QPainter& painter) {
-    const QRectF area(QPointF(0, 0), chartsize);
-    scene_.render(&painter, area, area);
+void ChartScene::paint(QPainter& painter, QPointF at) {
+    const QRectF area(QPointF(0, 0), size_);
+    scene_.render(&painter, area.translated(at), area);
 }
 
 void savechart(std::unique_ptr<QChart> chart, const std::string& title, const std::string& file) {

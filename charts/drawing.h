@@ -33,10 +33,11 @@ private:
     std::unique_ptr<QApplication> application_;
 };
 
-// Paints into memory, as SVG when the file ends in .svg and PNG otherwise,
-// then writes the file whole or not at all; throws std::runtime_error.
+// Paints into memory, as SVG when the file ends in .svg and PNG otherwise, a
+// picture of `size`, then writes the file whole or not at all; throws
+// std::runtime_error.
 void savepainting(const std::function<void(QPainter&)>& paint, const std::string& title,
-                  const std::string& file);
+                  const std::string& file, QSize size = chartsize);
 
 // The axis of shares, 0 to 1 by tenths, on the chart's left.
 QValueAxis* addshareaxis(QChart& chart, const QString& title);
@@ -46,17 +47,19 @@ void settitle(QChart& chart, const std::string& title);
 // Adds the series to the chart on these axes.
 void attachseries(QChart& chart, QAbstractSeries* series, QValueAxis* x, QValueAxis* y);
 
-// A chart laid out at chartsize in a scene of its own, as it is saved: its
+// A chart laid out at `size` in a scene of its own, as it is saved: its
 // texts fitted (fitchart) and its plot placed.
 class ChartScene {
 public:
-    explicit ChartScene(std::unique_ptr<QChart> chart);
+    explicit ChartScene(std::unique_ptr<QChart> chart, QSize size = chartsize);
     QChart& chart() const { return *chart_; }
-    void paint(QPainter& painter);
+    // Paints the chart with its top left corner at `at`.
+    void paint(QPainter& painter, QPointF at = {});
 
 private:
     QGraphicsScene scene_;
     QChart* chart_;  // the scene's
+    QSize size_;
 };
 
 // Lays the chart out at chartsize and saves it as savepainting does.

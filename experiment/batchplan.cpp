@@ -28,7 +28,9 @@ BatchPlan batchplan(const BatchOptions& options, std::uint64_t seed) {
     if (options.output == OutputKind::Long) plan.text = RunText::Long;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
-    plan.perpopulation = options.output == OutputKind::PerTurn;
+    // A chart of two populations draws each one's shares and their distance.
+    plan.perpopulation =
+        options.output == OutputKind::PerTurn || (turncharts && options.sweep.twopopulations());
     // Statistics keep each point's counts of values until the point is done.
     if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
     return plan;

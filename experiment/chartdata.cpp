@@ -89,10 +89,35 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
     }
     const ExpectedPath path = expectedpath(settings);
     const double none = std::numeric_limits<double>::quiet_NaN();
+    const bool two = settings.mode == PopulationMode::TwoPopulations;
     for (int turn = 1; turn <= path.turns(); ++turn) {
-        for (Strategy s : strategies) out.expected.push_back(expectedshare(path, turn, s).value_or(none));
+        for (Strategy s : strategies) {
+            out.expected.push_back(expectedshare(path, turn, s).value_or(none));
+            for (int p = 1; p <= 2 && two; ++p) {
+                out.populationexpected[static_cast<std::size_t>(p - 1)].push_back(
+                    expectedshare(path, turn, p, s).value_or(none));
+            }
+        }
     }
     return out;
+}
+
+TurnChart turnchart(const TurnStats& turns, const std::array<const TurnStats*, 2>& populations,
+                    const TurnDistance* distance) {
+    TurnChart out;
+    out.bands = turns.bands();
+    if (populations[0] && populations[1] && distance) {
+        out.populations = {populations[0]->bands(), populations[1]->bands()};
+        out.distance = distance->means();
+    }
+    return out;
+}
+
+std::string distancelabel(const std::vector<Strategy>& strategies) {
+    if (strategies == std::vector<Strategy>{Strategy::Hawk, Strategy::Dove})
+        return "mean over the runs of |h1 - h2|, h the Hawk share of each population";
+    return "mean over the runs of half the sum of |s1 - s2| over the strategies, s each strategy's share "
+           "of each population (with Hawks and Doves alone |h1 - h2|)";
 }
 
 std::string appliedsettingstext(const Sweep& sweep) {

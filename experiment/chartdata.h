@@ -14,6 +14,8 @@
 #include "experiment/pointmodel.h"
 #include "experiment/runvalues.h"
 #include "experiment/sweep.h"
+#include "experiment/turndistance.h"
+#include "experiment/turnstats.h"
 #include "experiment/valuecounts.h"
 #include "sim/fraction.h"
 #include "sim/settings.h"
@@ -46,9 +48,29 @@ struct ChartReferences {
     // This model's expected share per turn of each strategy of the bands,
     // indexed as ShareBands' values; empty for none.
     std::vector<double> expected;
+    // The same within population 1 and within population 2, in two populations.
+    std::array<std::vector<double>, 2> populationexpected;
 };
 
 ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies);
+
+// The chart of one point's runs per turn: in one population the bands over
+// it; in two each population's bands and how far their mixes lie apart
+// (experiment/turndistance.h).
+struct TurnChart {
+    ShareBands bands;  // over the populations that take part
+    std::optional<std::array<ShareBands, 2>> populations;
+    std::vector<double> distance;  // the mean at each turn (index turn - 1), NaN where no run counts
+};
+
+// The chart from a point's statistics over the populations that take part,
+// and those of each population with their distance where both are given.
+TurnChart turnchart(const TurnStats& turns, const std::array<const TurnStats*, 2>& populations,
+                    const TurnDistance* distance);
+
+// What the distance between two populations' mixes is, for the chart's key:
+// with Hawks and Doves alone the Hawk shares' difference.
+std::string distancelabel(const std::vector<Strategy>& strategies);
 
 struct SweepChartPoint {
     std::vector<std::size_t> at;  // each axis' value index; empty for a point without runs

@@ -59,6 +59,7 @@ private:
 struct PointTurns {
     std::unique_ptr<TurnStats> all;
     std::array<std::unique_ptr<TurnStats>, 2> each;
+    std::unique_ptr<TurnDistance> distance;
 };
 
 int mostturns(const Sweep& sweep) {
@@ -279,8 +280,12 @@ private:
 
     // The per-turn statistics of the points the block's runs belong to: each
     // point's, and where the record is longer each population's.
-    std::vector<std::array<TurnStats*, 3>> turnstatsof(const Block& b) {
-        std::vector<std::array<TurnStats*, 3>> stats;
+    struct Held {
+        std::array<TurnStats*, 3> stats;
+        TurnDistance* distance;
+    };
+    std::vector<Held> turnstatsof(const Block& b) {
+        std::vector<Held> stats;
         for (long long p = b.start / runs_; p <= (b.end - 1) / runs_; ++p) {
             PointTurns& slot = held_[p];
             const SimulationSettings settings = plan_.sweep.at(p);
@@ -289,15 +294,17 @@ private:
                 for (std::size_t g = 1; g < layout_.groups && settings.mode == PopulationMode::TwoPopulations;
                      ++g)
                     slot.each[g - 1] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                if (slot.each[0])
+                    slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), settings.turns);
             }
-            stats.push_back({slot.all.get(), slot.each[0].get(), slot.each[1].get()});
+            stats.push_back({{slot.all.get(), slot.each[0].get(), slot.each[1].get()}, slot.distance.get()});
         }
         return stats;
     }
 
     // Each turn range of the block is added by one task.
     void addturns(const Block& b) {
-        const std::vector<std::array<TurnStats*, 3>> stats = turnstatsof(b);
+        const std::vector<Held> stats = turnstatsof(b);
         const long long first = b.start / runs_;
         const std::size_t part = layout_.recordsize / layout_.groups;
         std::atomic<int> pieces{layout_.pieces};
@@ -319,13 +326,17 @@ private:
                             const long long p = g / runs_;
                             const long long end = std::min(b.end, (p + 1) * runs_);
                             const auto& point = stats[static_cast<std::size_t>(p - first)];
+                            const TurnRecord* record =
+                                b.turns.data() + static_cast<std::size_t>(g - b.start) * layout_.recordsize;
+                            const auto runs = static_cast<std::size_t>(end - g);
                             for (std::size_t k = 0; k < 3; ++k) {
-                                if (!point[k]) continue;
-                                point[k]->add(
-                                    b.turns.data() +
-                                        static_cast<std::size_t>(g - b.start) * layout_.recordsize + k * part,
-                                    layout_.recordsize, static_cast<std::size_t>(end - g), from, until);
+                                if (point.stats[k])
+                                    point.stats[k]->add(record + k * part, layout_.recordsize, runs, from,
+                                                        until);
                             }
+                            if (point.distance)
+                                point.distance->add(record + part, record + 2 * part, layout_.recordsize,
+                                                    runs, from, until);
                             g = end;
                         }
                     }
@@ -347,6 +358,7 @@ private:
             }
             const PointTurns& turns = found->second;
             if (turns.each[0]) sink_.populationsdone(p, *turns.each[0], *turns.each[1]);
+            if (turns.distance) sink_.distancedone(p, *turns.distance);
             sink_.pointdone(p, turns.all.get());
             held_.erase(found);
         }

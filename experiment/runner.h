@@ -12,6 +12,7 @@
 #include "experiment/extinction.h"
 #include "experiment/pool.h"
 #include "experiment/sweep.h"
+#include "experiment/turndistance.h"
 #include "experiment/turnstats.h"
 #include "sim/run.h"
 #include "sim/settings.h"
@@ -48,7 +49,8 @@ struct BatchPlan {
     // Per-turn statistics of each point's shares of these strategies; none
     // when empty.
     std::vector<Strategy> turnshares;
-    // With turnshares, also those of each population of the two-population points.
+    // With turnshares, also those of each population of the two-population
+    // points, and how far apart their mixes lie.
     bool perpopulation = false;
     // The most points a block of runs handed over together may span, where
     // the sink holds something for each point until it is done; 0 for no bound.
@@ -69,6 +71,8 @@ public:
     // Before pointdone, where the plan asks for each population's per-turn
     // statistics and the point has two populations.
     virtual void populationsdone(long long, const TurnStats&, const TurnStats&) {}
+    // With populationsdone: the distance between the two populations' mixes.
+    virtual void distancedone(long long, const TurnDistance&) {}
 };
 
 // One run with SeededRandom(seed) through the engine's turn loop. Appends its

@@ -39,18 +39,12 @@ constexpr int sizecolumn(int population) { return 8 + population; }
 
 const QColor populationcolour(0x34, 0x49, 0x5e);
 
-Qt::PenStyle runstyle(int population) { return population == 1 ? Qt::SolidLine : Qt::DashLine; }
-Qt::PenStyle expectedstyle(int population) { return population == 1 ? Qt::DotLine : Qt::DashDotDotLine; }
-
-// Population 2 in a lighter shade as well as dashed, so that its lines stand
-// apart where the dashes run together.
-QColor shade(const QColor& colour, int population) { return population == 1 ? colour : colour.lighter(145); }
-
 QPen runpen(const QColor& colour, int population) {
-    return QPen(shade(colour, population), 2, runstyle(population));
+    return QPen(charts::populationshade(colour, population), 2, charts::populationline(population));
 }
 QPen expectedpen(const QColor& colour, int population) {
-    return QPen(shade(colour, population).darker(170), 1.5, expectedstyle(population));
+    return QPen(charts::populationshade(colour, population).darker(170), 1.5,
+                charts::populationexpectedline(population));
 }
 
 // The chart's texts at a size that reads at 96 dpi; they scale with the screen.

@@ -110,6 +110,32 @@ TEST(Charts, OverOneOrTwoSweptSettings) {
     EXPECT_EQ(image.size(), QSize(1200, 720));
 }
 
+// Two populations: each population's shares, and below them how far apart
+// their mixes lie; one population keeps its chart of the shares alone.
+TEST(Charts, OfTwoPopulationsDrawEachAndTheirDistance) {
+    QTemporaryDir folder;
+    const QStringList batch{"--runs", "20", "--turns", "200", "--seed", "2"};
+    const QString two = folder.filePath("two.svg");
+    ran(batch + QStringList{"--mode", "2", "--doves2", "80", "--chart", two});
+    const std::string svg = readall(two);
+    for (const char* text :
+         {"Hawk (population 1)", "Dove (population 2)", "Dove expected by this model (population 2)",
+          "Drift between the two populations",
+          "mean over the runs of |h1 - h2|, h the Hawk share of each population"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    const QString png = folder.filePath("two.png");
+    ran(batch + QStringList{"--mode", "2", "--chart", png});
+    EXPECT_EQ(QImage(png).size(), QSize(1200, 1020));
+
+    const QString one = folder.filePath("one.png");
+    ran(batch + QStringList{"--chart", one});
+    EXPECT_EQ(QImage(one).size(), QSize(1200, 720));
+    const QString onesvg = folder.filePath("one.svg");
+    ran(batch + QStringList{"--chart", onesvg});
+    for (const char* text : {"Drift", "(population 1)"})
+        EXPECT_EQ(readall(onesvg).find(text), std::string::npos);
+}
+
 }  // namespace
 
 // A batch of one population with three strategies in play draws their simplex

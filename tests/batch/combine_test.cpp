@@ -120,21 +120,28 @@ TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
     EXPECT_EQ(readall(file("c.png")), readall(file("w.png")));
 }
 
-// One point's chart of every turn replays the runs from their seeds.
+// One point's chart of every turn replays the runs from their seeds; in two
+// populations with each population's shares and their distance.
 TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
     if (!drawscharts) GTEST_SKIP() << "built without charts";
     const QStringList one{"--runs", "30", "--seed", "6", "--turns", "150", "--death", "-80"};
-    const QStringList files = pieces(one, 3);
-    ASSERT_EQ(run(one + QStringList{"--chart", file("whole.svg"), "--stats", "--output", file("whole.txt")})
-                  .exitcode,
-              0);
-    const Outcome combined =
-        run({"--stats-from", files[0], files[1], files[2], "--chart", file("combined.svg")});
-    ASSERT_EQ(combined.exitcode, 0) << combined.err;
-    EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
-    EXPECT_EQ(withoutcomments(combined.out), withoutcomments(readall(file("whole.txt"))));
-    // Without the first piece there is no batch seed to replay from.
-    EXPECT_NE(refused({files[1], files[2]}).find("piece 1 is missing"), std::string::npos);
+    for (const QStringList& batch : {one, one + QStringList{"--mode", "2", "--hawks2", "20"}}) {
+        const QStringList files = pieces(batch, 3);
+        ASSERT_EQ(
+            run(batch + QStringList{"--chart", file("whole.svg"), "--stats", "--output", file("whole.txt")})
+                .exitcode,
+            0);
+        const Outcome combined =
+            run({"--stats-from", files[0], files[1], files[2], "--chart", file("combined.svg")});
+        ASSERT_EQ(combined.exitcode, 0) << combined.err;
+        EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
+        EXPECT_EQ(
+            readall(file("combined.svg")).find("Drift between the two populations") != std::string::npos,
+            batch.contains("--mode"));
+        EXPECT_EQ(withoutcomments(combined.out), withoutcomments(readall(file("whole.txt"))));
+        // Without the first piece there is no batch seed to replay from.
+        EXPECT_NE(refused({files[1], files[2]}).find("piece 1 is missing"), std::string::npos);
+    }
 }
 
 TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {

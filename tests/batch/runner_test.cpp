@@ -192,6 +192,48 @@ TEST(Runner, PerTurnRecordsAreTheEnginesCounts) {
     }
 }
 
+// The distance between the populations' mixes that a chart draws is the mean
+// over the engine's runs of |h1 - h2| at each turn; points of one population
+// have none.
+TEST(Runner, DistanceOfPopulationsIsTheEnginesRuns) {
+    const ParseResult parsed = parseoptions({"--mode", "1,2", "--turns", "150", "--hawks2", "30"});
+    ASSERT_TRUE(parsed.options) << parsed.err;
+    BatchPlan plan;
+    plan.sweep = parsed.options->sweep;
+    plan.runs = 40;
+    plan.seed = 5;
+    plan.threads = 3;
+    plan.turnshares = sweepstrategies(plan.sweep);
+    plan.perpopulation = true;
+    const collecting::Collected got = collecting::collect(plan);
+    ASSERT_EQ(got.distance.size(), 1u);
+    const std::vector<double>& distance = got.distance.at(1);
+    ASSERT_EQ(distance.size(), 150u);
+
+    std::vector<long double> sum(150);
+    std::vector<int> counted(150);
+    for (const RunRecord& r : got.records) {
+        if (r.point != 1) continue;
+        SeededRandom random(r.seed);
+        runturns(plan.sweep.at(1), random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+            if (total(pop1) == 0 || total(pop2) == 0) return;
+            const auto share = [](const Counts& c) {
+                return static_cast<long double>(countof(c, Strategy::Hawk)) / total(c);
+            };
+            sum[static_cast<std::size_t>(turn - 1)] += std::fabs(share(pop1) - share(pop2));
+            ++counted[static_cast<std::size_t>(turn - 1)];
+        });
+    }
+    EXPECT_EQ(counted[0], 40);
+    for (std::size_t t = 0; t < 150; ++t) {
+        if (counted[t] == 0) {
+            EXPECT_TRUE(std::isnan(distance[t])) << "turn " << t + 1;
+            continue;
+        }
+        EXPECT_NEAR(distance[t], static_cast<double>(sum[t] / counted[t]), 1e-13) << "turn " << t + 1;
+    }
+}
+
 TEST(Runner, DefaultLinesHoldFractionsTotalsAndSettings) {
     const Output o = runwith({"--seed", "4", "--runs", "2", "--mode", "2", "--death", "-60"});
     std::istringstream lines(o.out);

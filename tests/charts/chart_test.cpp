@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "charts/chart.h"
+#include "charts/populationchart.h"
 #include "collect.h"
 #include "experiment/runner.h"
 #include "sim/expectedpath.h"
@@ -152,6 +153,69 @@ TEST(Chart, BandsInPercentFromFewerTurns) {
         ASSERT_EQ(p.y(), 100 * bands.at(bands.mean, static_cast<int>(p.x()), 0)) << p.x();
     EXPECT_EQ(lines.value("Dove expected by this model")->count(), hawk->count());
     EXPECT_DOUBLE_EQ(lines.value("game equilibrium: 7/12 Hawks")->at(0).y(), 100 * 7.0 / 12.0);
+}
+
+// Two populations: each one's lines, population 2 dashed and lighter, only the
+// strategies a population ever has; below, the distance of their mixes.
+TEST(Chart, TwoPopulationsDrawEachOneAndTheirDistance) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "chart_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    SimulationSettings settings;
+    settings.mode = PopulationMode::TwoPopulations;
+    settings.bullyon = true;
+    settings.initialcount = {{{40, 30, 20, 0}, {30, 50, 0, 0}}};  // no Bullies in population 2
+    BatchPlan plan = collecting::planof(settings, 6, 3, 2);
+    plan.turnshares = strategiesinplay(settings);
+    plan.perpopulation = true;
+    const collecting::Collected got = collecting::collect(plan);
+    const std::array<ShareBands, 2>& bands = got.populations.at(0);
+    const ChartReferences references = chartreferences(settings, plan.turnshares);
+    auto chart = drawpopulationbands(bands, "title", references);
+    QMap<QString, QLineSeries*> lines;
+    for (auto* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines[line->name()] = line;
+    }
+    EXPECT_EQ(lines.keys(), QStringList({"Bully (population 1)",
+                                         "Bully expected by this model (population 1)", "Dove (population 1)",
+                                         "Dove (population 2)", "Dove expected by this model (population 1)",
+                                         "Dove expected by this model (population 2)", "Hawk (population 1)",
+                                         "Hawk (population 2)", "Hawk expected by this model (population 1)",
+                                         "Hawk expected by this model (population 2)"}));
+    const QLineSeries* one = lines.value("Hawk (population 1)");
+    const QLineSeries* two = lines.value("Hawk (population 2)");
+    ASSERT_TRUE(one && two);
+    ASSERT_EQ(two->count(), settings.turns);
+    EXPECT_EQ(one->at(99).y(), bands[0].at(bands[0].mean, 100, 0));
+    EXPECT_EQ(two->at(99).y(), bands[1].at(bands[1].mean, 100, 0));
+    EXPECT_EQ(one->pen().style(), Qt::SolidLine);
+    EXPECT_EQ(two->pen().style(), Qt::DashLine);
+    EXPECT_GT(two->pen().color().lightness(), one->pen().color().lightness());
+    EXPECT_EQ(two->pen().color().hue(), one->pen().color().hue());
+    const ExpectedPath path = expectedpath(settings);
+    const QLineSeries* expected = lines.value("Dove expected by this model (population 2)");
+    EXPECT_EQ(expected->pen().style(), Qt::DashDotDotLine);
+    EXPECT_DOUBLE_EQ(expected->at(9).y(), *expectedshare(path, 10, 2, Strategy::Dove));
+
+    const std::vector<double>& distance = got.distance.at(0);
+    auto drift = drawdistance(distance, plan.turnshares);
+    ASSERT_EQ(drift->series().size(), 1);
+    const auto* line = qobject_cast<QLineSeries*>(drift->series()[0]);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->name().toStdString(), distancelabel(plan.turnshares));
+    ASSERT_EQ(line->count(), settings.turns);
+    EXPECT_EQ(line->at(149).y(), distance[149]);
+    EXPECT_GT(distance[0], 0.1) << "the populations start apart";
+}
+
+TEST(Chart, DistanceIsNamedForWhatItMeasures) {
+    EXPECT_EQ(distancelabel({Strategy::Hawk, Strategy::Dove}),
+              "mean over the runs of |h1 - h2|, h the Hawk share of each population");
+    EXPECT_NE(
+        distancelabel({Strategy::Hawk, Strategy::Dove, Strategy::Bully}).find("half the sum of |s1 - s2|"),
+        std::string::npos);
 }
 
 TEST(Chart, PngIsReadable) {

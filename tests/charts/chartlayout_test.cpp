@@ -17,6 +17,7 @@
 #include "charts/chart.h"
 #include "charts/chartparts.h"
 #include "charts/drawing.h"
+#include "charts/populationchart.h"
 #include "charts/sweepchart.h"
 #include "collect.h"
 #include "experiment/provenance.h"
@@ -38,6 +39,7 @@ ShareBands bandsof(const SimulationSettings& settings, long long runs) {
 struct Drawn {
     std::function<void(QPainter&)> paint;
     QStringList texts;  // each drawn whole, wrapped or not
+    QSize size = chartsize;
 };
 
 Drawn turnchart(const SimulationSettings& s, long long firstrun) {
@@ -53,6 +55,30 @@ Drawn turnchart(const SimulationSettings& s, long long firstrun) {
         d.texts << strategytext(strategy) << strategytext(strategy) + " expected by this model";
     if (references.gameequilibrium) d.texts << gameequilibriumlabel(*references.gameequilibrium);
     if (references.restpoint) d.texts << QString::fromStdString(references.restpointlabel);
+    return d;
+}
+
+// Each population's shares above, their distance below.
+Drawn populationchart(const SimulationSettings& s) {
+    const std::string title = charttitle(s, 8, 0, 12345678901234567890ull);
+    const ChartReferences references = chartreferences(s, strategiesinplay(s));
+    BatchPlan plan = collecting::planof(s, 8, 3, 4);
+    plan.turnshares = strategiesinplay(s);
+    plan.perpopulation = true;
+    const collecting::Collected got = collecting::collect(plan);
+    TurnChart chart{got.bands.at(0), got.populations.at(0), got.distance.at(0)};
+    Drawn d{[=](QPainter& painter) { paintpopulationchart(painter, chart, title, references); },
+            QString::fromStdString(title).split('\n') +
+                QStringList{"Turn", "Share of the population (mean, 5th to 95th percentile)",
+                            "Drift between the two populations", "Distance between the mixes",
+                            QString::fromStdString(distancelabel(plan.turnshares))},
+            populationchartsize};
+    for (const Strategy strategy : strategiesinplay(s)) {
+        for (const QString p : {"1", "2"}) {
+            d.texts << strategytext(strategy) + " (population " + p + ")"
+                    << strategytext(strategy) + " expected by this model (population " + p + ")";
+        }
+    }
     return d;
 }
 
@@ -113,7 +139,7 @@ class ChartLayout : public ::testing::TestWithParam<Case> {};
 TEST_P(ChartLayout, DrawsEveryTextWholeInsideThePicture) {
     const OffscreenApplication application;
     const Drawn drawn = GetParam().chart();
-    TextRecorder device(chartsize);
+    TextRecorder device(drawn.size);
     QPainter painter(&device);
     drawn.paint(painter);
     painter.end();
@@ -147,6 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"EveryStrategyByMutation", [] { return turnchart(mutating(), 0); }},
                       Case{"TwoPopulationsFromALaterRun",
                            [] { return turnchart(twopopulations(), 123456789); }},
+                      Case{"EachOfTwoPopulations", [] { return populationchart(twopopulations()); }},
                       Case{"SweepOfOneSetting",
                            [] { return sweepchart({axisof(Field::Death, range(-200, 0, 10))}, hawkdove); }},
                       Case{"SweepOfEveryStrategy",
