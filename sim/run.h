@@ -98,14 +98,21 @@ struct TurnState {
     // Always inlined: about one turn in four has a birth or a death, and a
     // call there costs as much as the shares it forms.
     [[gnu::always_inline]] void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
-        if (changed1) shares1 = sharesof(countsof(pop[0]));
-        if (changed2) shares2 = sharesof(countsof(pop[1]));
-        drawable = shares1.members > 0 && (!rules.two || shares2.members > 0);
+        // Mostly one population changed, either as likely: its shares are
+        // formed without a branch on which. The two are summed, since a branch
+        // on either alone would be a guess.
+        if (static_cast<int>(changed1) + static_cast<int>(changed2) == 2) [[unlikely]] {
+            shares[0] = sharesof(countsof(pop[0]));
+            shares[1] = sharesof(countsof(pop[1]));
+        } else {
+            const std::size_t i = changed1 ? 0 : 1;
+            shares[i] = sharesof(countsof(pop[i]));
+        }
+        drawable = shares[0].members > 0 && (!rules.two || shares[1].members > 0);
     }
 
     std::array<PopulationLanes, 2> pop;
-    Shares shares1;
-    Shares shares2;
+    std::array<Shares, 2> shares;
     bool drawable = false;  // both contestants' populations have members
 
 private:
@@ -122,7 +129,8 @@ private:
 // mutation draw takes one number, and two only when it brings one. At
 // mutation chance 0 no draw can bring one, and none is read.
 template <class Source>
-bool withoutmutants(const Source& random, int births, std::uint32_t mutantbelow) {
+[[gnu::always_inline]] inline bool withoutmutants(const Source& random, int births,
+                                                  std::uint32_t mutantbelow) {
     if constexpr (Lookahead<Source>) {
         if (mutantbelow == 0) return true;
         // Most passes have one birth or two: both numbers are read without a
@@ -173,8 +181,8 @@ template <class Source>
     PopulationLanes& pop1 = state.pop[0];
     PopulationLanes& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const int row = drawnslot(state.shares1, random);
-        const int column = drawnslot(rules.two ? state.shares2 : state.shares1, random);
+        const int row = drawnslot(state.shares[0], random);
+        const int column = drawnslot(state.shares[rules.two ? 1 : 0], random);
         const PayoffLanes& paid =
             rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         pop1.pool += paid.pop1;
