@@ -176,8 +176,7 @@ public:
     float next() override { return unitfloat(generator_()); }
     // The number i places after the next one, not taken; i < LookaheadPcg32::reach.
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
-    // The same numbers as their k: next() is nextgrid() / 2^24.
-    std::uint32_t nextgrid() { return unitgrid(generator_()); }
+    // The same as its k: ahead(i) is aheadgrid(i) / 2^24.
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
@@ -209,7 +208,6 @@ public:
     }
     float next() override { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
-    std::uint32_t nextgrid() { return unitgrid(generator_()); }
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
@@ -234,7 +232,6 @@ public:
     }
     float next() { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
-    std::uint32_t nextgrid() { return unitgrid(generator_()); }
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 

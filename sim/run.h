@@ -73,12 +73,11 @@ struct TurnRules {
     std::uint32_t mutantbelow;  // a mutation draw's k below this brings a mutant; 0: none can
 };
 
-// A source whose numbers can be read before they are taken, and taken as
-// their k (a number is k / 2^24).
+// A source whose numbers can be read, as their k (a number is k / 2^24),
+// before they are taken.
 template <class Source>
 concept Lookahead = requires(Source& random, const Source& seen, int n) {
     { seen.aheadgrid(n) } -> std::same_as<std::uint32_t>;
-    { random.nextgrid() } -> std::same_as<std::uint32_t>;
     random.skip(n);
 };
 
@@ -147,13 +146,21 @@ template <class Source>
     }
 }
 
-// The slot a draw from these shares gives, taking one number.
+// The slots of the encounter's two draws, row then column, taking two
+// numbers. A source read ahead reads both from the state the turn's re-seed
+// left and then steps past them at once, so the next re-seed waits on one
+// step, not on two in a row.
 template <class Source>
-[[gnu::always_inline]] inline int drawnslot(const SharesFor<Source>& shares, Source& random) {
+[[gnu::always_inline]] inline std::array<int, 2> drawnslots(const SharesFor<Source>& row,
+                                                            const SharesFor<Source>& column, Source& random) {
     if constexpr (Lookahead<Source>) {
-        return drawslot(shares, random.nextgrid());
+        const std::array<int, 2> drawn{drawslot(row, random.aheadgrid(0)),
+                                       drawslot(column, random.aheadgrid(1))};
+        random.skip(2);
+        return drawn;
     } else {
-        return drawslot(shares, random.next());
+        const int first = drawslot(row, random.next());
+        return {first, drawslot(column, random.next())};
     }
 }
 
@@ -181,8 +188,7 @@ template <class Source>
     PopulationLanes& pop1 = state.pop[0];
     PopulationLanes& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const int row = drawnslot(state.shares[0], random);
-        const int column = drawnslot(state.shares[rules.two ? 1 : 0], random);
+        const auto [row, column] = drawnslots(state.shares[0], state.shares[rules.two ? 1 : 0], random);
         const PayoffLanes& paid =
             rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         pop1.pool += paid.pop1;
