@@ -77,7 +77,7 @@ public:
         const SimulationSettings settings = options_.sweep.at(point);
         std::optional<PointModel> model;
         if (models_) model = models_->take(point);
-        const std::string columns = settingcolumns(point, settings);
+        const std::string columns = settingcolumns(point, settings, options_.sweep.columns());
         const PointValueCounts counts = counts_.take(point);
         std::string text;
         if (stats_) {
@@ -216,14 +216,16 @@ std::function<double(long long)> workshare(const BatchPlan& plan) {
 void putheaders(const BatchOptions& options, std::uint64_t seed, const BatchPlan& plan, MainOutput& main) {
     const bool first = plan.from == 0 && plan.to > 0 && options.firstrun == 0;
     const std::string origin = provenance(options, seed);
-    if (options.output == OutputKind::Runs && first) main.put(origin + runheader() + "\n");
+    if (options.output == OutputKind::Runs && first)
+        main.put(origin + runheader(options.sweep.columns()) + "\n");
     if (options.output == OutputKind::Long && first) main.put(origin + longheader() + "\n");
     const std::string note = expectednote(options.sweep.twopopulations());
     if (options.output == OutputKind::Stats) {
         main.put(origin + (options.sweep.axes.empty() ? theorytext(options.sweep.base) : "") + note +
-                 statsheader() + "\n");
+                 statsheader(options.sweep.columns()) + "\n");
     }
-    if (options.output == OutputKind::PerTurn) main.put(origin + note + perturnheader() + "\n");
+    if (options.output == OutputKind::PerTurn)
+        main.put(origin + note + perturnheader(options.sweep.columns()) + "\n");
 }
 
 // The whole output of a batch of runs.

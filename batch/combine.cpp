@@ -44,7 +44,7 @@ public:
     void point(long long number, const PointCounts& counts) {
         const PointModel model = takemodel(number);
         if (number + lookahead() < batch_.sweep.points()) this->model(number + lookahead());
-        const std::string columns = settingcolumns(number, batch_.sweep.at(number));
+        const std::string columns = settingcolumns(number, batch_.sweep.at(number), batch_.sweep.columns());
         std::string text;
         for (std::size_t i = 0; i < valuecount; ++i)
             appendstatsline(text, valuenames[i], describe(counts[i]), model.values[i], columns);
@@ -145,7 +145,7 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     MainOutput main(options.outputfile, out, true);
     std::string text = provenance(options.args, batch.seed, batch.settings, batch.runsline, batch.stream);
     if (batch.sweep.axes.empty()) text += theorytext(batch.sweep.base);
-    main.put(text + expectednote(batch.sweep.twopopulations()) + statsheader() + "\n");
+    main.put(text + expectednote(batch.sweep.twopopulations()) + statsheader(batch.sweep.columns()) + "\n");
     Combined combined(batch, options, pool, main);
     try {
         files->read([&](long long point, const PointCounts& counts) { combined.point(point, counts); });

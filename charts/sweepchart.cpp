@@ -102,15 +102,36 @@ struct StrategyLines {
     QLineSeries* mean = new QLineSeries;
     QScatterSeries* marks = new QScatterSeries;
     QLineSeries* expected = new QLineSeries;
-    // The rest point's line breaks where a point has none.
+    // The rest point's and the game's equilibrium's lines break where a point has none.
     std::vector<QLineSeries*> rest;
+    std::vector<QLineSeries*> game;
 };
+
+using PointShares = std::optional<std::vector<double>> SweepChartPoint::*;
+
+// The lines of strategy s through the points that have its shares, broken where one has none.
+std::vector<QLineSeries*> brokenlines(const std::vector<const SweepChartPoint*>& points,
+                                      const std::vector<std::size_t>& order, const Axis& axis, std::size_t s,
+                                      PointShares shares) {
+    std::vector<QLineSeries*> out;
+    bool open = false;
+    for (const std::size_t i : order) {
+        const SweepChartPoint* p = points[i];
+        if (p && p->*shares && s < (p->*shares)->size()) {
+            if (!open) out.push_back(new QLineSeries);
+            out.back()->append(axisvalue(axis, i), (*(p->*shares))[s]);
+            open = true;
+        } else {
+            open = false;
+        }
+    }
+    return out;
+}
 
 // The points in increasing order of the setting.
 StrategyLines strategylines(const std::vector<const SweepChartPoint*>& points,
                             const std::vector<std::size_t>& order, const Axis& axis, std::size_t s) {
     StrategyLines lines;
-    bool restopen = false;
     for (const std::size_t i : order) {
         const SweepChartPoint* p = points[i];
         const double x = axisvalue(axis, i);
@@ -121,14 +142,9 @@ StrategyLines strategylines(const std::vector<const SweepChartPoint*>& points,
             lines.lower->append(x, p->low[s].value_or(*p->mean[s]));
         }
         if (p && s < p->expected.size() && p->expected[s]) lines.expected->append(x, *p->expected[s]);
-        if (p && p->rest && s < p->rest->size()) {
-            if (!restopen) lines.rest.push_back(new QLineSeries);
-            lines.rest.back()->append(x, (*p->rest)[s]);
-            restopen = true;
-        } else {
-            restopen = false;
-        }
     }
+    lines.rest = brokenlines(points, order, axis, s, &SweepChartPoint::rest);
+    lines.game = brokenlines(points, order, axis, s, &SweepChartPoint::game);
     return lines;
 }
 
@@ -170,6 +186,12 @@ void addstrategylines(QChart& chart, const StrategyLines& lines, Strategy strate
         attach(lines.rest[r]);
         if (r > 0 || shortnames) hidelegend(chart, lines.rest[r]);
     }
+    for (std::size_t r = 0; r < lines.game.size(); ++r) {
+        lines.game[r]->setName(name + " at the game's equilibrium");
+        lines.game[r]->setPen(QPen(colour.darker(160), 1.5, Qt::DashLine));
+        attach(lines.game[r]);
+        if (r > 0 || shortnames) hidelegend(chart, lines.game[r]);
+    }
 }
 
 }  // namespace
@@ -181,7 +203,7 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     const bool shortnames = c.strategies.size() > 2;
     settitle(*chart, shortnames ? c.title +
                                       "\nDotted: expected by this model at the last turn; dash-dot: at this "
-                                      "model's rest point"
+                                      "model's rest point; dashed: at the game's equilibrium"
                                 : c.title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     const Axis& axis = c.axes[0];

@@ -1,5 +1,7 @@
 #include "experiment/batchheader.h"
 
+#include "experiment/payoffflag.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -69,12 +71,18 @@ Sweep settingsweep(const std::string& line) {
             setfield(sweep.base, f.field, on ? 1 : 0);
             continue;
         }
+        // A setting added later is named only off its default.
+        if (found == given.end() && f.seed == SeedPart::OffDefault) continue;
         if (found == given.end()) throw fail(std::string("no ") + f.name);
         const ValueList list = readvaluelist(found->second, f);
         if (list.values.empty())
             throw fail(std::string(f.name) + " " + found->second + ": " + list.entry + " " + list.why);
         setfield(sweep.base, f.field, list.values.front());
         if (list.values.size() > 1) sweep.axes.push_back({f.field, list.values, found->second});
+    }
+    if (const auto table = given.find("payoffs"); table != given.end()) {
+        sweep.base.payoffs = readpayoffs(table->second);
+        if (!sweep.base.payoffs) throw fail("payoffs " + table->second + ": not 16 whole numbers");
     }
     return sweep;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 
+#include "experiment/payoffflag.h"
 #include "experiment/settingfields.h"
 #include "experiment/statistics.h"
 #include "sim/expectedpath.h"
@@ -32,6 +33,7 @@ std::string populationtext(const SimulationSettings& s, int population) {
 // "{} turns" with the value; a switch only when on.
 std::string shownsetting(const FieldInfo& f, const SimulationSettings& s) {
     const int value = fieldvalue(s, f.field);
+    if (atlaterdefault(f, s)) return "";
     std::string out = f.shown;
     if (f.kind == FieldKind::Switch) return value != 0 ? out : "";
     const auto at = out.find("{}");
@@ -50,6 +52,7 @@ std::string settingstitle(const SimulationSettings& s) {
         const std::string shown = f.shown ? shownsetting(f, s) : "";
         if (!shown.empty()) line += (line.empty() ? "" : ", ") + shown;
     }
+    if (s.payoffs) line += (line.empty() ? "payoffs " : ", payoffs ") + payoffstext(*s.payoffs);
     return title + "\n" + line;
 }
 
@@ -129,12 +132,14 @@ std::string appliedsettingstext(const Sweep& sweep) {
         const int value = fieldvalue(sweep.base, f.field);
         if (f.population == 2 && !two) continue;
         if (f.kind == FieldKind::Switch && value == 0) continue;
+        if (axis == sweep.axes.end() && atlaterdefault(f, sweep.base)) continue;
         if (f.needs && fieldvalue(sweep.base, *f.needs) == 0) continue;  // always 0 then
         if (!out.empty()) out += ", ";
         out += std::string(f.name);
         if (f.kind == FieldKind::Switch) continue;
         out += " " + (axis != sweep.axes.end() ? axis->text : fieldtext(f.field, value));
     }
+    if (sweep.base.payoffs) out += ", payoffs " + payoffstext(*sweep.base.payoffs);
     // A value list is the user's text: it must not break the title's lines.
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');
@@ -157,6 +162,33 @@ std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstr
     title += ", seed " + (seed ? std::to_string(*seed) : std::string("unknown"));
     return title;
 }
+
+namespace {
+
+// The shares of the game's one evolutionarily stable equilibrium. Between two
+// populations a mix is never stable, so only one population has one.
+std::optional<std::vector<double>> stablemix(const SimulationSettings& s,
+                                             const std::vector<Strategy>& shown) {
+    if (s.mode == PopulationMode::TwoPopulations) return std::nullopt;
+    const GameAnswer game = analysegame(strategiesinplay(s), rowpayoffs(s));
+    const Equilibrium* stable = nullptr;
+    for (const Equilibrium& e : game.equilibria) {
+        if (e.stability != Stability::EvolutionarilyStable) continue;
+        if (stable) return std::nullopt;
+        stable = &e;
+    }
+    if (!stable) return std::nullopt;
+    std::vector<double> out;
+    for (const Strategy shownstrategy : shown) {
+        const auto at = std::find(game.strategies.begin(), game.strategies.end(), shownstrategy);
+        out.push_back(at == game.strategies.end()
+                          ? 0.0
+                          : stable->mix[static_cast<std::size_t>(at - game.strategies.begin())].value());
+    }
+    return out;
+}
+
+}  // namespace
 
 SweepChart sweepchartframe(const Sweep& sweep, long long runs, long long firstrun,
                            const std::optional<std::uint64_t>& seed) {
@@ -182,6 +214,7 @@ void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
         if (model) p.expected.push_back(model->values[static_cast<std::size_t>(slot(s))]);
     }
     if (model) p.rest = model->restshares;
+    p.game = stablemix(sweep.at(point), chart.strategies);
 }
 
 }  // namespace tussle::experiment

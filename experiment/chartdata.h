@@ -79,6 +79,9 @@ struct SweepChartPoint {
     std::vector<std::optional<double>> mean, low, high, expected;
     // Per strategy: its share at this model's one attracting rest point.
     std::optional<std::vector<double>> rest;
+    // Per strategy: its share at the game's one evolutionarily stable
+    // equilibrium, in one population.
+    std::optional<std::vector<double>> game;
 };
 
 struct SweepChart {

@@ -12,6 +12,7 @@ bool decides(const FieldInfo& f) { return f.field == Field::Mode || f.kind == Fi
 
 bool isread(const FieldInfo& f, const SimulationSettings& s) {
     if (f.population == 2 && s.mode != PopulationMode::TwoPopulations) return false;
+    if (atlaterdefault(f, s)) return false;
     return !f.needs || fieldvalue(s, *f.needs) != 0;
 }
 

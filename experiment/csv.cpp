@@ -13,28 +13,31 @@ constexpr const char* statscolumns = "value,n,mean,expected,sd,ci95low,ci95high,
 
 }  // namespace
 
-std::string settingheader() {
+std::string settingheader(std::span<const FieldInfo> rows) {
     std::string out = "point";
-    for (const FieldInfo& f : fields()) out += std::string(",") + f.name;
+    for (const FieldInfo& f : rows) out += std::string(",") + columnname(f);
     return out;
 }
 
-std::string settingcolumns(long long point, const SimulationSettings& settings) {
+std::string settingcolumns(long long point, const SimulationSettings& settings,
+                           std::span<const FieldInfo> rows) {
     std::string out = "," + std::to_string(point);
-    for (const FieldInfo& f : fields()) out += "," + fieldtext(f.field, fieldvalue(settings, f.field));
+    for (const FieldInfo& f : rows) out += "," + fieldtext(f.field, fieldvalue(settings, f.field));
     return out;
 }
 
-std::string runheader() {
+std::string runheader(std::span<const FieldInfo> rows) {
     std::string out = "run,seed";
     for (const char* name : valuenames) out += std::string(",") + name;
-    return out + "," + settingheader() + extinctionheader();
+    return out + "," + settingheader(rows) + extinctionheader();
 }
 
-std::string statsheader() { return std::string(statscolumns) + "," + settingheader(); }
+std::string statsheader(std::span<const FieldInfo> rows) {
+    return std::string(statscolumns) + "," + settingheader(rows);
+}
 
-std::string perturnheader() {
-    return "turn," + std::string(statscolumns) + "," + settingheader() + ",population";
+std::string perturnheader(std::span<const FieldInfo> rows) {
+    return "turn," + std::string(statscolumns) + "," + settingheader(rows) + ",population";
 }
 
 std::string numbertext(double value) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "experiment/runner.h"
@@ -19,14 +20,16 @@ std::string numbertext(double value);
 std::string numbertext(const std::optional<double>& value);  // empty when absent
 
 // The columns that end every line of the per-run, the statistics and the
-// per-turn output: the point's number and every setting, the switches as 0 or 1.
-std::string settingheader();
-std::string settingcolumns(long long point, const SimulationSettings& settings);
+// per-turn output: the point's number and each setting of `rows` (the batch's
+// Sweep::columns()), the switches as 0 or 1.
+std::string settingheader(std::span<const FieldInfo> rows);
+std::string settingcolumns(long long point, const SimulationSettings& settings,
+                           std::span<const FieldInfo> rows);
 
 // Header lines, without a line break.
-std::string runheader();
-std::string statsheader();
-std::string perturnheader();
+std::string runheader(std::span<const FieldInfo> rows);
+std::string statsheader(std::span<const FieldInfo> rows);
+std::string perturnheader(std::span<const FieldInfo> rows);
 
 // `columns` is settingcolumns() of the run's point.
 void appendrunline(std::string& out, const RunRecord& record, std::string_view columns);

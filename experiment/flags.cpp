@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "experiment/batchoptions.h"
+#include "experiment/payoffflag.h"
 #include "experiment/settingfields.h"
 
 namespace tussle::experiment {
@@ -35,6 +36,12 @@ FlagDoc fileflag(const char* name, const std::string& allowed, const std::string
 std::vector<FlagDoc> flagtable() {
     std::vector<FlagDoc> flags;
     for (const FieldInfo& f : fields()) flags.push_back(settingflag(f));
+    flags.push_back({payoffsflag, true,
+                     "16 whole numbers from -" + std::to_string(payoffbound) + " to " +
+                         std::to_string(payoffbound) + ", separated by commas",
+                     "from --value, --cost and --display",
+                     "Payoff table of any other game: what the row strategy earns against the column "
+                     "strategy, row by row, both in the order Hawk, Dove, Bully, Retaliator"});
     flags.push_back({"--runs", true, "1 to " + std::to_string(maxruns), "1", "Number of runs of each point"});
     flags.push_back(
         {"--seed", true, "0 to 18446744073709551615", "picked from the clock and shown on stderr",

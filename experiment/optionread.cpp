@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <stdexcept>
 
 #include "experiment/decimal.h"
 #include "experiment/flags.h"
 #include "experiment/flagvalues.h"
+#include "experiment/payoffflag.h"
 #include "experiment/refusal.h"
 #include "experiment/safefile.h"
 #include "experiment/settingfields.h"
 #include "experiment/valuelist.h"
+#include "sim/payoffrules.h"
 
 namespace tussle::experiment {
 
@@ -219,11 +222,39 @@ void checkpopulation2(const FlagValues& r, const Sweep& sweep) {
     }
 }
 
+// A table given whole, for every point; value, cost and display do not apply then.
+void readpayofftable(const FlagValues& r, Sweep& sweep) {
+    if (!r.given(payoffsflag)) return;
+    for (const char* flag : {"--value", "--cost", "--display"}) {
+        if (r.given(flag)) notwith(flag, payoffsflag, "--value, --cost and --display, or --payoffs");
+    }
+    const std::string& text = r.value(payoffsflag);
+    sweep.base.payoffs = readpayoffs(text);
+    if (!sweep.base.payoffs) {
+        throw Refusal{badvalue(payoffsflag, text, "not 16 whole numbers separated by commas",
+                               r.flag(payoffsflag).allowed)};
+    }
+}
+
+// Each point's payoffs, which value, cost and display give together: whole
+// numbers that the run's pools can hold.
+void checkpayoffpoints(const Sweep& sweep) {
+    for (long long p = 0; p < sweep.points(); ++p) {
+        try {
+            checkpayoffs(sweep.at(p));
+        } catch (const std::invalid_argument& e) {
+            throw Refusal{std::string(programname) + ": " + e.what()};
+        }
+    }
+}
+
 BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args) {
     BatchOptions o;
     o.args = args;
     o.threads = defaultthreads();
     o.sweep = readsweep(r, args);
+    readpayofftable(r, o.sweep);
+    checkpayoffpoints(o.sweep);
     checkpopulation2(r, o.sweep);
     readnumbers(r, o);
     const char* chosen = readoutput(r, o);

@@ -1,5 +1,7 @@
 #include "experiment/provenance.h"
 
+#include "experiment/payoffflag.h"
+
 #include <algorithm>
 
 #include "sim/random.h"
@@ -62,11 +64,13 @@ std::string settingstext(const Sweep& sweep) {
     for (const FieldInfo& f : fields()) {
         const auto axis = std::find_if(sweep.axes.begin(), sweep.axes.end(),
                                        [&](const Axis& a) { return a.field == f.field; });
+        if (axis == sweep.axes.end() && atlaterdefault(f, sweep.base)) continue;
         if (!out.empty()) out += ", ";
         out +=
             std::string(f.name) + " " +
             (axis != sweep.axes.end() ? axis->text : settingtext(f.field, fieldvalue(sweep.base, f.field)));
     }
+    if (sweep.base.payoffs) out += ", payoffs " + payoffstext(*sweep.base.payoffs);
     // A value list is the user's text: it must not end the comment line.
     std::replace_if(
         out.begin(), out.end(), [](char c) { return c == '\n' || c == '\r'; }, ' ');

@@ -223,7 +223,10 @@ void ReadBack::take(const std::string& file, const RunLine& r, Reading& state, c
         state.key = settingskey(batch_.sweep.at(point));
         state.keypoint = point;
     }
-    if (settingskey(r.settings) != state.key) {
+    // A run's line holds no table given whole: the batch's settings line does.
+    SimulationSettings settings = r.settings;
+    settings.payoffs = batch_.sweep.base.payoffs;
+    if (settingskey(settings) != state.key) {
         throw fail("runs of another batch: point " + std::to_string(point) +
                    " does not have the settings its number has in the batch of " +
                    where(OriginLine::Kind::Settings));

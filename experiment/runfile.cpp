@@ -22,8 +22,19 @@ namespace {
 
 // The columns of a run's line.
 constexpr std::size_t seedcolumn = 1, valuescolumn = 2, pointcolumn = 18, settingscolumn = 19;
-constexpr std::size_t extinctioncolumn = settingscolumn + fieldcount;
-constexpr std::size_t columncount = extinctioncolumn + extinctioncount;
+// Besides the setting columns, which are the first basefieldcount rows of the
+// settings' table and those added later up to the last the batch sets.
+constexpr std::size_t fixedcolumns = settingscolumn + extinctioncount;
+
+std::span<const FieldInfo> shownrows(std::size_t settings) { return std::span(fields()).first(settings); }
+
+// The header of a file with any allowed number of setting columns.
+bool isrunheader(std::string_view line) {
+    for (std::size_t n = basefieldcount; n <= fields().size(); ++n) {
+        if (line == runheader(shownrows(n))) return true;
+    }
+    return false;
+}
 
 // What an earlier version wrote, without the setting columns.
 constexpr std::string_view oldheader =
@@ -69,17 +80,20 @@ struct Fields {
     std::vector<std::string_view> f;
     const std::string& file;
     long long number;
+    std::size_t settings = basefieldcount;  // the setting columns of the line
+
+    std::size_t extinctioncolumn() const { return settingscolumn + settings; }
 
     InputError fail(const std::string& why) const { return InputError(file, number, why); }
     std::string column(std::size_t i) const {
-        const std::string header = runheader();
+        const std::string header = runheader(shownrows(settings));
         return std::string(splitfields(header)[i]) + " " + shortened(f[i]);
     }
 };
 
 SimulationSettings readsettings(const Fields& in) {
     SimulationSettings s;
-    for (std::size_t i = 0; i < fieldcount; ++i) {
+    for (std::size_t i = 0; i < in.settings; ++i) {
         const FieldInfo& info = fields()[i];
         const std::string_view text = in.f[settingscolumn + i];
         if (info.kind == FieldKind::Switch) {
@@ -136,12 +150,12 @@ Extinction readextinction(const Fields& in, const SimulationSettings& s) {
     Extinction e;
     e.two = s.mode == PopulationMode::TwoPopulations;
     for (std::size_t i = 0; i < extinctioncount; ++i) {
-        const std::string_view text = in.f[extinctioncolumn + i];
+        const std::string_view text = in.f[in.extinctioncolumn() + i];
         if (text.empty()) continue;
         const bool population2 = i == extinctioncount - 1 || (i >= strategycount && i < 2 * strategycount);
         const auto turn = wholenumber(text, 1, s.turns);
         if (!turn || (population2 && !e.two))
-            throw in.fail(in.column(extinctioncolumn + i) + ": not a turn of the run");
+            throw in.fail(in.column(in.extinctioncolumn() + i) + ": not a turn of the run");
         e.turn[i] = static_cast<int>(*turn);
     }
     return e;
@@ -158,15 +172,17 @@ RunLine RunFileReader::readline(const std::string& file, long long number, std::
                                 LineMemo& memo) {
     Fields in{splitfields(line), file, number};
     const std::vector<std::string_view>& f = in.f;
-    if (f.size() != columncount) {
+    if (f.size() < fixedcolumns + basefieldcount || f.size() > fixedcolumns + fields().size()) {
         throw in.fail("not a run's line of tussle-batch's per-run CSV: " + std::to_string(f.size()) +
-                      " fields where it has " + std::to_string(columncount));
+                      " fields where it has " + std::to_string(fixedcolumns + basefieldcount) + " to " +
+                      std::to_string(fixedcolumns + fields().size()));
     }
+    in.settings = f.size() - fixedcolumns;
     RunLine out;
     out.line = number;
     // The lines of a point have the same settings: read once.
     const std::string_view settingstext(f[settingscolumn].data(),
-                                        f[extinctioncolumn].data() - 1 - f[settingscolumn].data());
+                                        f[in.extinctioncolumn()].data() - 1 - f[settingscolumn].data());
     if (!memo.known || settingstext != memo.settingstext) {
         memo.settings = readsettings(in);
         memo.settingstext = settingstext;
@@ -189,7 +205,7 @@ RunLine RunFileReader::readline(const std::string& file, long long number, std::
 
     // Every field must be what this program writes for these counts.
     if (memo.columnspoint != *point) {
-        memo.columns = settingcolumns(*point, out.settings);
+        memo.columns = settingcolumns(*point, out.settings, shownrows(in.settings));
         memo.columnspoint = *point;
     }
     memo.expected.clear();
@@ -288,13 +304,13 @@ std::optional<OriginLine> originline(const std::string& file, const std::string&
 
 void RunFileReader::read(const std::string& file, const std::function<bool(const RunLine&)>& onrun,
                          const std::function<void(const OriginLine&)>& onorigin) {
-    const std::string header = runheader();
+    const std::string header = runheader(shownrows(basefieldcount));
     const std::string withoutextinction = header.substr(0, header.size() - extinctionheader().size());
     LineMemo memo;
     forlines(file, [&](std::string& line, long long number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find('\0') != std::string::npos) throw InputError(file, number, "not a text file");
-        if (line == header) return true;
+        if (isrunheader(line)) return true;
         if (line == withoutextinction) {
             throw InputError(file, number,
                              "made by an earlier tussle-batch, without the extinction columns; make the "
@@ -330,10 +346,9 @@ void RunFileReader::read(const std::string& file, const std::function<bool(const
 
 bool RunFileReader::scan(const std::string& file,
                          const std::function<bool(long long point, long long run, long long line)>& onrun) {
-    const std::string header = runheader();
     bool whole = true;
     forlines(file, [&](std::string& line, long long number) {
-        if (line.rfind('#', 0) == 0 || line == header) return true;
+        if (line.rfind('#', 0) == 0 || isrunheader(line)) return true;
         const long long run = leadingnumber(line);
         std::size_t at = 0;
         for (std::size_t i = 0; i < pointcolumn && at != std::string::npos; ++i) at = line.find(',', at + 1);

@@ -231,7 +231,8 @@ private:
                 point = g / runs_;
                 settings = plan_.sweep.at(point);
                 key = settingskey(settings);
-                if (plan_.text == RunText::Lines) columns = settingcolumns(point, settings);
+                if (plan_.text == RunText::Lines)
+                    columns = settingcolumns(point, settings, plan_.sweep.columns());
             }
             const long long run = plan_.firstrun + g % runs_;
             const std::uint64_t seed = runseed(plan_.seed, key, run);

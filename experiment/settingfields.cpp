@@ -42,7 +42,17 @@ constexpr FieldAccess bully{[](const SimulationSettings& s) { return s.bullyon ?
 constexpr FieldAccess retaliator{[](const SimulationSettings& s) { return s.retaliatoron ? 1 : 0; },
                                  [](SimulationSettings& s, int v) { s.retaliatoron = v != 0; }};
 
+constexpr FieldAccess value{[](const SimulationSettings& s) { return s.value; },
+                            [](SimulationSettings& s, int v) { s.value = v; }};
+
+constexpr FieldAccess cost{[](const SimulationSettings& s) { return s.cost; },
+                           [](SimulationSettings& s, int v) { s.cost = v; }};
+
+constexpr FieldAccess display{[](const SimulationSettings& s) { return s.display; },
+                              [](SimulationSettings& s, int v) { s.display = v; }};
+
 constexpr FieldKind onoff = FieldKind::Switch;
+constexpr SeedPart later = SeedPart::OffDefault;
 
 // clang-format off
 constexpr std::array<FieldInfo, fieldcount> table{{
@@ -84,6 +94,15 @@ constexpr std::array<FieldInfo, fieldcount> table{{
      .help = "Switch on the Retaliator strategy, so that Retaliators can be there at the start; mutants of "
              "any strategy, Retaliators too, appear whether it is on or off",
      .shown = "Retaliator on", .access = retaliator},
+    {.field = Field::Value, .name = "value", .column = "prize", .range = valuerange,
+     .help = "Value V of the prize",
+     .shown = "value {}", .access = value, .seed = later},
+    {.field = Field::Cost, .name = "cost", .range = costrange,
+     .help = "Cost C of losing a fight", .shown = "cost {}",
+     .access = cost, .seed = later},
+    {.field = Field::Display, .name = "display", .range = displayrange,
+     .help = "Cost T of a display, to each side", .shown = "display {}",
+     .access = display, .seed = later},
 }};
 // clang-format on
 
@@ -94,6 +113,15 @@ constexpr bool inorder() {
     return true;
 }
 static_assert(inorder(), "the rows are in the order of Field");
+
+constexpr bool laterlast() {
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if ((table[i].seed == SeedPart::OffDefault) != (i >= static_cast<std::size_t>(basefieldcount)))
+            return false;
+    }
+    return true;
+}
+static_assert(laterlast(), "the rows added later, and only they, follow the first basefieldcount");
 
 // The whole numbers a value is counted in per unit of the flag's text.
 int scaleof(const FieldInfo& f) {
@@ -138,6 +166,10 @@ std::string settingtext(Field f, int value) {
     return fieldtext(f, value);
 }
 
+bool atlaterdefault(const FieldInfo& f, const SimulationSettings& s) {
+    return f.seed == SeedPart::OffDefault && f.access.get(s) == f.access.get(SimulationSettings{});
+}
+
 std::string allowedtext(const FieldInfo& f) {
     if (f.kind == FieldKind::Switch) return "";
     std::string out = rangetext(f);
@@ -151,7 +183,7 @@ std::string defaulttext(const FieldInfo& f) {
 
 std::vector<std::string> allowedvalues(const FieldInfo& f) {
     std::vector<std::string> out;
-    if (f.kind == FieldKind::Switch) return out;
+    if (f.kind == FieldKind::Switch || f.range.size() > listedvalues) return out;
     for (int i = 0; i < f.range.size(); ++i) out.push_back(fieldtext(f.field, f.range.at(i)));
     return out;
 }

@@ -28,9 +28,16 @@ enum class Field {
     Death,
     Mutation,
     Bully,
-    Retaliator
+    Retaliator,
+    Value,
+    Cost,
+    Display
 };
-inline constexpr int fieldcount = 15;
+inline constexpr int fieldcount = 18;
+// The rows before the first added later (SeedPart::OffDefault): an output
+// shows every one of them, and a later one only where its batch sets it off
+// its default (Sweep::columns), so that outputs at the defaults stay as they were.
+inline constexpr int basefieldcount = 15;
 
 // Value: a flag with one value or a list of them, which a sweep runs over.
 // Switch: a flag alone, on for every point; its value is 0 or 1.
@@ -49,6 +56,8 @@ struct FieldAccess {
 struct FieldInfo {
     Field field;
     const char* name;  // the setting's column; its flag is "--" and the name
+    // The column's name where the name is taken: "value" heads the statistics' first column.
+    const char* column = nullptr;
     FieldKind kind = FieldKind::Value;
     IntRange range{0, 1, 1};  // the values as whole numbers of 10^-decimals
     int decimals = 0;         // places of the flag's text: 2 where the value is in hundredths
@@ -64,6 +73,9 @@ struct FieldInfo {
 };
 
 const std::array<FieldInfo, fieldcount>& fields();
+
+// The name of the setting's column.
+constexpr const char* columnname(const FieldInfo& f) { return f.column ? f.column : f.name; }
 const FieldInfo& fieldinfo(Field f);
 
 // A field's value as a whole number: the mode is 1 or 2, a switch 0 or 1, the
@@ -79,12 +91,18 @@ double fieldnumber(Field f, int value);
 // or "off", any other as its flag takes it.
 std::string settingtext(Field f, int value);
 
+// A row added later at its default: texts of settings leave it out, as they
+// did before it was added.
+bool atlaterdefault(const FieldInfo& f, const SimulationSettings& s);
+
 // For --help and the manual page: "0 down to -200 in steps of 10", "1 or 2",
 // "0 to 100; only 0 without --bully"; empty for a switch.
 std::string allowedtext(const FieldInfo& f);
 // The default's text: "100", or "off" for a switch.
 std::string defaulttext(const FieldInfo& f);
-// Every value the flag takes, as it takes them; none for a switch.
+// Every value the flag takes, as it takes them; none for a switch, nor where
+// they are more than a list can offer (listedvalues).
+inline constexpr int listedvalues = 200;
 std::vector<std::string> allowedvalues(const FieldInfo& f);
 
 }  // namespace tussle::experiment

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "experiment/payoffflag.h"
 #include "sim/inplay.h"
 #include "sim/random.h"
 
@@ -40,6 +41,17 @@ std::vector<std::size_t> Sweep::coordinates(long long point) const {
     return at;
 }
 
+std::span<const FieldInfo> Sweep::columns() const {
+    std::size_t shown = basefieldcount;
+    for (std::size_t i = shown; i < fields().size(); ++i) {
+        const FieldInfo& f = fields()[i];
+        const bool swept =
+            std::any_of(axes.begin(), axes.end(), [&](const Axis& a) { return a.field == f.field; });
+        if (swept || !atlaterdefault(f, base)) shown = i + 1;
+    }
+    return std::span<const FieldInfo>(fields()).first(shown);
+}
+
 SimulationSettings Sweep::at(long long point) const {
     SimulationSettings s = base;
     const std::vector<std::size_t> c = coordinates(point);
@@ -73,7 +85,7 @@ std::uint64_t settingskey(const SimulationSettings& s, std::span<const FieldInfo
             key = mix64(key ^ mix64((name << 40) ^ value));
         }
     }
-    return key;
+    return withpayoffs(key, s);
 }
 
 std::uint64_t runseed(std::uint64_t batchseed, std::uint64_t key, long long run) {

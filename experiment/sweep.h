@@ -33,6 +33,10 @@ struct Sweep {
     std::string label(long long point) const;
     // Some point has two populations.
     bool twopopulations() const;
+    // The rows of the settings' table its outputs show: the first
+    // basefieldcount, then the later ones up to the last that is swept or off
+    // its default.
+    std::span<const FieldInfo> columns() const;
 };
 
 // The strategies in play at some point of the sweep, in code order.

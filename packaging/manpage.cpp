@@ -57,8 +57,8 @@ std::string optionlist(const std::vector<batch::FlagDoc>& flags) {
 std::string filled(std::string source, const std::string& version, const std::string& date) {
     replace(source, "@VERSION@", version);
     replace(source, "@DATE@", date);
-    replace(source, "@RUNHEADER@", experiment::runheader());
-    replace(source, "@STATSHEADER@", experiment::statsheader());
+    replace(source, "@RUNHEADER@", experiment::runheader(experiment::Sweep{}.columns()));
+    replace(source, "@STATSHEADER@", experiment::statsheader(experiment::Sweep{}.columns()));
     if (!source.empty() && source.back() != '\n') source += '\n';
     return source;
 }

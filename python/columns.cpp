@@ -27,7 +27,7 @@ py::array makearray(Kind kind, std::size_t columns, std::size_t rows) {
 // A setting whose flag takes decimals goes into a float column.
 bool fractional(const std::string& name) {
     for (const FieldInfo& f : fields()) {
-        if (f.name == name) return f.decimals > 0;
+        if (columnname(f) == name) return f.decimals > 0;
     }
     return false;
 }
@@ -77,15 +77,16 @@ py::dict Columns::topython() const {
     return out;
 }
 
-std::vector<ColumnSpec> SettingColumns::specs() {
+std::vector<ColumnSpec> SettingColumns::specs(std::span<const FieldInfo> rows) {
     std::vector<ColumnSpec> out;
-    for (const std::string& name : csvfields(settingheader()))
+    for (const std::string& name : csvfields(settingheader(rows)))
         out.push_back({name, fractional(name) ? Kind::Float : Kind::Int, {}});
     return out;
 }
 
-SettingColumns::SettingColumns(Columns& columns, std::size_t first) {
-    for (const ColumnSpec& s : specs()) {
+SettingColumns::SettingColumns(Columns& columns, std::size_t first, std::span<const FieldInfo> rows)
+    : rows_(rows) {
+    for (const ColumnSpec& s : specs(rows)) {
         Column c;
         if (s.kind == Kind::Float) {
             c.floats = columns.floats(first++);
@@ -99,7 +100,7 @@ SettingColumns::SettingColumns(Columns& columns, std::size_t first) {
 void SettingColumns::set(std::size_t row, long long point, const SimulationSettings& settings) {
     if (point != point_) {
         // The columns' texts lead with the comma that follows the run's values.
-        const std::vector<std::string> texts = csvfields(settingcolumns(point, settings).substr(1));
+        const std::vector<std::string> texts = csvfields(settingcolumns(point, settings, rows_).substr(1));
         values_.clear();
         for (const std::string& text : texts) {
             double number = 0;

@@ -57,9 +57,10 @@ private:
 // names and values of the CSV's: a float column where a setting has fractions.
 class SettingColumns {
 public:
-    static std::vector<ColumnSpec> specs();
+    // For the rows of the settings' table the batch shows (Sweep::columns()).
+    static std::vector<ColumnSpec> specs(std::span<const experiment::FieldInfo> rows);
     // The columns from `first` on are the specs'.
-    SettingColumns(Columns& columns, std::size_t first);
+    SettingColumns(Columns& columns, std::size_t first, std::span<const experiment::FieldInfo> rows);
     // Row `row` holds point `point` with these settings.
     void set(std::size_t row, long long point, const SimulationSettings& settings);
 
@@ -69,6 +70,7 @@ private:
         std::int64_t* whole = nullptr;
     };
     std::vector<Column> columns_;
+    std::span<const experiment::FieldInfo> rows_;
     long long point_ = -1;  // whose values are held
     std::vector<double> values_;
 };

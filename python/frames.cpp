@@ -60,10 +60,10 @@ py::dict result(const Columns& columns, const Batch& b, long long first) {
 // One row per run, as the per-run CSV's lines.
 class RunRows : public BatchSink {
 public:
-    static std::vector<ColumnSpec> specs() {
+    static std::vector<ColumnSpec> specs(const Sweep& sweep) {
         std::vector<ColumnSpec> out{{"run", Kind::Int, {}}, {"seed", Kind::Unsigned, {}}};
         for (const char* name : valuenames) out.push_back({name, Kind::Float, {}});
-        for (ColumnSpec& c : SettingColumns::specs()) out.push_back(std::move(c));
+        for (ColumnSpec& c : SettingColumns::specs(sweep.columns())) out.push_back(std::move(c));
         for (const char* name : extinctionnames) out.push_back({name, Kind::Float, {}});
         return out;
     }
@@ -72,9 +72,9 @@ public:
         : sweep_(sweep),
           run_(columns.ints(0)),
           seed_(columns.unsigneds(1)),
-          settings_(columns, 2 + valuecount) {
+          settings_(columns, 2 + valuecount, sweep.columns()) {
         for (std::size_t i = 0; i < valuecount; ++i) values_.push_back(columns.floats(2 + i));
-        const std::size_t extinct = 2 + valuecount + SettingColumns::specs().size();
+        const std::size_t extinct = 2 + valuecount + SettingColumns::specs(sweep.columns()).size();
         for (std::size_t i = 0; i < extinctioncount; ++i) extinct_[i] = columns.floats(extinct + i);
     }
 
@@ -117,7 +117,8 @@ public:
     static constexpr std::size_t numbers = 8;
 
     // `header` is the CSV's header line; `lead` columns come before "value".
-    static std::vector<ColumnSpec> specs(const std::string& header, std::size_t lead) {
+    static std::vector<ColumnSpec> specs(const std::string& header, std::size_t lead,
+                                         std::span<const FieldInfo> rows) {
         const std::vector<std::string> names = csvfields(header);
         std::vector<ColumnSpec> out;
         for (std::size_t i = 0; i < lead; ++i) out.push_back({names[i], Kind::Int, {}});
@@ -125,12 +126,14 @@ public:
         out.push_back({names[lead], Kind::Text, {rownames.begin(), rownames.end()}});
         out.push_back({names[lead + 1], Kind::Int, {}});
         for (std::size_t i = 0; i < numbers; ++i) out.push_back({names[lead + 2 + i], Kind::Float, {}});
-        for (ColumnSpec& c : SettingColumns::specs()) out.push_back(std::move(c));
+        for (ColumnSpec& c : SettingColumns::specs(rows)) out.push_back(std::move(c));
         return out;
     }
 
-    StatsColumns(Columns& columns, std::size_t lead)
-        : value_(columns.codes(lead)), n_(columns.ints(lead + 1)), settings_(columns, lead + 2 + numbers) {
+    StatsColumns(Columns& columns, std::size_t lead, std::span<const FieldInfo> rows)
+        : value_(columns.codes(lead)),
+          n_(columns.ints(lead + 1)),
+          settings_(columns, lead + 2 + numbers, rows) {
         for (std::size_t i = 0; i < numbers; ++i) numbers_[i] = columns.floats(lead + 2 + i);
     }
 
@@ -166,14 +169,15 @@ public:
         : sweep_(b.options.sweep), perturn_(perturn) {
         if (perturn) {
             turn_ = columns.ints(0);
-            const std::size_t last = 1 + 2 + StatsColumns::numbers + SettingColumns::specs().size();
+            const std::size_t last =
+                1 + 2 + StatsColumns::numbers + SettingColumns::specs(sweep_.columns()).size();
             if (sweep_.twopopulations()) {
                 populationcodes_ = columns.codes(last);
             } else {
                 populationints_ = columns.ints(last);
             }
         }
-        stats_.emplace(columns, perturn ? 1 : 0);
+        stats_.emplace(columns, perturn ? 1 : 0, sweep_.columns());
         ModelNeeds needs;
         if (perturn) needs.turnshares = b.plan.turnshares;
         models_.emplace(sweep_, needs, pool, b.plan.from / b.plan.runs, (b.plan.end() - 1) / b.plan.runs);
@@ -246,8 +250,9 @@ std::size_t statsrows(const Batch& b, bool perturn) {
 py::dict statistics(const std::vector<std::string>& args, py::object progress, bool perturn) {
     const Batch b = readbatch(args, perturn ? OutputKind::PerTurn : OutputKind::Stats);
     WorkerPool pool(b.plan.threads);
-    std::vector<ColumnSpec> specs =
-        StatsColumns::specs(perturn ? perturnheader() : statsheader(), perturn ? 1 : 0);
+    std::vector<ColumnSpec> specs = StatsColumns::specs(
+        perturn ? perturnheader(b.options.sweep.columns()) : statsheader(b.options.sweep.columns()),
+        perturn ? 1 : 0, b.options.sweep.columns());
     if (perturn) specs.push_back(PointRows::populationspec(b.options.sweep));
     Columns columns(statsrows(b, perturn), std::move(specs));
     PointRows rows(columns, b, pool, perturn);
@@ -260,7 +265,7 @@ py::dict statistics(const std::vector<std::string>& args, py::object progress, b
 py::dict runsframe(const std::vector<std::string>& args, py::object progress) {
     const Batch b = readbatch(args, OutputKind::Runs);
     WorkerPool pool(b.plan.threads);
-    Columns columns(static_cast<std::size_t>(b.plan.end() - b.plan.from), RunRows::specs());
+    Columns columns(static_cast<std::size_t>(b.plan.end() - b.plan.from), RunRows::specs(b.options.sweep));
     RunRows rows(columns, b.options.sweep);
     runwithoutgil(b, pool, rows, std::move(progress));
     return result(columns, b, b.plan.from);

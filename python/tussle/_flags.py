@@ -45,12 +45,27 @@ def unknown(name, known):
     return TypeError(f"unexpected keyword argument {name!r}{hint}")
 
 
+def payoffsflag(value):
+    """--payoffs for a table of row payoffs: 4 rows of 4, or 16 numbers row by row."""
+    try:
+        entries = np.asarray(value, dtype=object).ravel()
+    except TypeError:
+        raise TypeError(f"payoffs: {value!r} is not a table of numbers") from None
+    try:
+        return "--payoffs=" + ",".join(_number(v) for v in entries)
+    except TypeError as e:
+        raise TypeError(f"payoffs: {e}") from None
+
+
 def settingflags(settings):
     """The flags of the settings given as keyword arguments."""
     args = []
     for name, value in settings.items():
+        if name == "payoffs":
+            args.append(payoffsflag(value))
+            continue
         if name not in SETTINGS:
-            raise unknown(name, list(SETTINGS) + ["runs", "seed", "first_run", "part", "threads"])
+            raise unknown(name, list(SETTINGS) + ["payoffs", "runs", "seed", "first_run", "part", "threads"])
         if SETTINGS[name]["switch"]:
             if not isinstance(value, (bool, np.bool_)):
                 raise TypeError(f"{name} is a switch: True or False, not {value!r}")

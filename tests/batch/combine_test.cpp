@@ -351,8 +351,10 @@ std::string asstream1(const std::string& text) {
             "", 0, std::string_view(line).substr(0, line.size() - 1));
         tussle::SeededRandomStream1 random(r.record.seed);
         r.record.outcome = tussle::runturns(r.settings, random);
-        tussle::experiment::appendrunline(out, r.record,
-                                          tussle::experiment::settingcolumns(r.record.point, r.settings));
+        tussle::experiment::appendrunline(
+            out, r.record,
+            tussle::experiment::settingcolumns(r.record.point, r.settings,
+                                               tussle::experiment::Sweep{}.columns()));
     }
     return out;
 }

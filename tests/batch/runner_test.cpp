@@ -85,7 +85,7 @@ TEST(Runner, RunsComputedApartAreTheSameRuns) {
     const Output piece = runwith(withargs(busy, {"--runs", "2", "--first-run", "3"}));
     EXPECT_EQ(piece.out.rfind("3,", 0), 0u) << piece.out;
     const Output first = runwith(withargs(busy, {"--runs", "2"}));
-    EXPECT_NE(first.out.find("\n" + runheader() + "\n"), std::string::npos);
+    EXPECT_NE(first.out.find("\n" + runheader(Sweep{}.columns()) + "\n"), std::string::npos);
 }
 
 TEST(Runner, RunSeedsDependOnBatchSeedSettingsAndRunOnly) {
@@ -241,7 +241,7 @@ TEST(Runner, DefaultLinesHoldFractionsTotalsAndSettings) {
     while (std::getline(lines, header) && header.rfind('#', 0) == 0) {
     }
     std::getline(lines, line);
-    EXPECT_EQ(header, runheader());
+    EXPECT_EQ(header, runheader(Sweep{}.columns()));
     std::vector<std::string> names, fields;
     std::stringstream titles(header), cells(line + ",");
     for (std::string name; std::getline(titles, name, ',');) names.push_back(name);
@@ -294,7 +294,8 @@ TEST(Runner, StatsLeadWithTheTheory) {
     const std::vector<std::string> args{"--stats", "--runs", "5", "--seed", "1"};
     const Output o = runwith(args);
     const std::string theory = theorytext(parseoptions(args).options->sweep.base);
-    EXPECT_NE(o.out.find("\n" + theory + expectednote(false) + statsheader() + "\n"), std::string::npos)
+    EXPECT_NE(o.out.find("\n" + theory + expectednote(false) + statsheader(Sweep{}.columns()) + "\n"),
+              std::string::npos)
         << o.out;
     for (const char* name : {"hawkshare", "doveshare", "bullyshare", "retaliatorshare", "growth1", "growth2",
                              "total1", "total2"}) {
@@ -329,7 +330,7 @@ TEST_P(ExpectedNote, StandsAboveTheHeader) {
     const bool stats = c.args.front() == "--stats";
     const Output o = runwith(withargs(c.args, {"--runs", "2", "--turns", "50", "--seed", "1"}));
     ASSERT_EQ(o.exitcode, 0) << o.err;
-    const std::string header = stats ? statsheader() : perturnheader();
+    const std::string header = stats ? statsheader(Sweep{}.columns()) : perturnheader(Sweep{}.columns());
     EXPECT_NE(o.out.find(expectednote(c.twopopulations) + header + "\n"), std::string::npos) << o.out;
 }
 

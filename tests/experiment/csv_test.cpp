@@ -50,7 +50,7 @@ std::vector<RunRecord> records() {
 
 TEST(RunLineWriter, FormsTheLinesOfEachRunFormedAlone) {
     const std::vector<RunRecord> all = records();
-    const std::string columns = settingcolumns(3, SimulationSettings{});
+    const std::string columns = settingcolumns(3, SimulationSettings{}, Sweep{}.columns());
     RunLineWriter writer;
     for (int pass = 0; pass < 2; ++pass) {  // the second finds every text kept or pushed out
         for (const RunRecord& r : all) {

@@ -113,7 +113,7 @@ TEST(BatchDocs, TheManualIsTheSourceWithoutThePagesParts) {
     EXPECT_EQ(manual(source, flags),
               "# Title\n\n## Options\n\n- `--size VALUE`: Size of a *b*. Allowed: 1 to 3. Default: 2.\n"
               "- `--quiet`: Say less.\n\n<!-- slurm: a.sh -->\n```\n" +
-                  experiment::runheader() + "\n```\n");
+                  experiment::runheader(experiment::Sweep{}.columns()) + "\n```\n");
 }
 
 TEST(BatchDocs, TheDefaultThreadsAreNotTheBuildMachines) {

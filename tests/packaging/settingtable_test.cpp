@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 // Every setting away from its default: the allowed value next to it, and
 // both populations with every strategy switched on, so that a run reads all.
+// Each setting at the next value that the others allow: a value or a cost
+// one off its default would make a payoff fractional.
 SimulationSettings offdefaults() {
     SimulationSettings s;
     for (const FieldInfo& f : fields()) {
@@ -34,7 +37,15 @@ SimulationSettings offdefaults() {
         const IntRange& r = f.range;
         int i = 0;
         while (i < r.size() && r.at(i) != now) ++i;
-        setfield(s, f.field, r.at(i + 1 < r.size() ? i + 1 : i - 1));
+        const int step = i + 1 < r.size() ? 1 : -1;
+        for (int k = i + step; k >= 0 && k < r.size(); k += step) {
+            setfield(s, f.field, r.at(k));
+            try {
+                validatesettings(s);
+                break;
+            } catch (const std::invalid_argument&) {
+            }
+        }
     }
     return s;
 }
@@ -89,6 +100,11 @@ TEST(SettingTable, EverySettingIsInTheHelpAndTheCompletion) {
         EXPECT_NE(line.find("allowed: " + allowedtext(f) + ";"), std::string::npos) << line;
         std::string values;
         for (const std::string& v : allowedvalues(f)) values += (values.empty() ? "" : " ") + v;
+        // Too many values to list: the shell offers none.
+        if (f.range.size() > listedvalues) {
+            EXPECT_EQ(texts.action(flag).find("compgen -W"), std::string::npos) << flag;
+            continue;
+        }
         EXPECT_NE(texts.action(flag).find("compgen -W '" + values + "'"), std::string::npos)
             << flag << ": " << texts.action(flag);
     }
@@ -122,8 +138,8 @@ TEST(SettingTable, EverySettingGoesThroughTheCommandIntoItsColumn) {
     cells.pop_back();
     ASSERT_EQ(names.size(), cells.size());
     for (const FieldInfo& f : fields()) {
-        const auto at = std::find(names.begin(), names.end(), f.name);
-        ASSERT_NE(at, names.end()) << f.name << " is not a column";
+        const auto at = std::find(names.begin(), names.end(), columnname(f));
+        ASSERT_NE(at, names.end()) << columnname(f) << " is not a column";
         EXPECT_EQ(cells[static_cast<std::size_t>(at - names.begin())],
                   fieldtext(f.field, fieldvalue(s, f.field)))
             << f.name;

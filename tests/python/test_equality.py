@@ -27,6 +27,14 @@ CASES = {
         ["--seed", "18446744073709551615", "--bully", "--retaliator", "--bullies1", "10",
          "--retaliators1", "10", "--first-run", "1000", "--turns", "50:150:50"],
     ),
+    "a sweep over the prize": (
+        {"seed": 4, "value": [40, 60], "display": 0, "turns": 300},
+        ["--seed", "4", "--value", "40,60", "--display", "0", "--turns", "300"],
+    ),
+    "a table given whole": (
+        {"seed": 6, "payoffs": [[-20, 60, 60, -20], [0, 30, 0, 30], [0, 60, 30, 0], [-20, 30, 60, 30]]},
+        ["--seed", "6", "--payoffs", "-20,60,60,-20,0,30,0,30,0,60,30,0,-20,30,60,30"],
+    ),
     "populations that die out": (
         {"seed": 3, "hawks1": 10, "doves1": 0, "death": 0, "turns": 500, "mode": [1, 2]},
         ["--seed", "3", "--hawks1", "10", "--doves1", "0", "--death", "0", "--turns", "500",

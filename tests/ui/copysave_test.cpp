@@ -472,7 +472,8 @@ void CopySaveTest::copiedCommandRunsTheWindowsSettingsInTheBatch() {
 }
 
 // With both populations and every strategy on, a run reads every setting, and
-// the command gives each with the window's value.
+// the command gives each with the window's value; the settings the window has
+// no control for, added later, stay at their defaults and unnamed.
 void CopySaveTest::copiedCommandNamesEverySettingOfTheTable() {
     frmtussle window;
     probe::show(window);
@@ -484,6 +485,10 @@ void CopySaveTest::copiedCommandNamesEverySettingOfTheTable() {
     const tussle::SimulationSettings settings = window.readsettings();
     for (const tussle::experiment::FieldInfo& f : tussle::experiment::fields()) {
         const qsizetype at = words.indexOf(QStringLiteral("--") + QLatin1String(f.name));
+        if (tussle::experiment::atlaterdefault(f, settings)) {
+            QVERIFY2(at < 0, f.name);
+            continue;
+        }
         QVERIFY2(at > 0, f.name);
         if (f.kind == tussle::experiment::FieldKind::Switch) continue;
         QVERIFY2(at + 1 < words.size(), f.name);
