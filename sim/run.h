@@ -87,12 +87,11 @@ struct TurnRules {
     std::uint32_t mutantbelow;  // a mutation draw's k below this brings a mutant; 0: none can
 };
 
-// A source whose numbers can be read before they are taken, and taken as
-// their k (a number is k / 2^24).
+// A source whose numbers can be read, as their k (a number is k / 2^24),
+// before they are taken.
 template <class Source>
 concept Lookahead = requires(Source& random, const Source& seen, int n) {
     { seen.aheadgrid(n) } -> std::same_as<std::uint32_t>;
-    { random.nextgrid() } -> std::same_as<std::uint32_t>;
     random.skip(n);
 };
 
@@ -113,14 +112,21 @@ struct TurnState {
     // Always inlined: about one turn in four has a birth or a death, and a
     // call there costs as much as the shares it forms.
     [[gnu::always_inline]] void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
-        if (changed1) shares1 = sharesof(countsof(pop[0]));
-        if (changed2) shares2 = sharesof(countsof(pop[1]));
-        drawable = shares1.members > 0 && (!rules.two || shares2.members > 0);
+        // Mostly one population changed, either as likely: its shares are
+        // formed without a branch on which. The two are summed, since a branch
+        // on either alone would be a guess.
+        if (static_cast<int>(changed1) + static_cast<int>(changed2) == 2) [[unlikely]] {
+            shares[0] = sharesof(countsof(pop[0]));
+            shares[1] = sharesof(countsof(pop[1]));
+        } else {
+            const std::size_t i = changed1 ? 0 : 1;
+            shares[i] = sharesof(countsof(pop[i]));
+        }
+        drawable = shares[0].members > 0 && (!rules.two || shares[1].members > 0);
     }
 
     std::array<PopulationLanes<CountLanes>, 2> pop;
-    Shares shares1;
-    Shares shares2;
+    std::array<Shares, 2> shares;
     bool drawable = false;  // both contestants' populations have members
 
 private:
@@ -137,7 +143,8 @@ private:
 // mutation draw takes one number, and two only when it brings one. At
 // mutation chance 0 no draw can bring one, and none is read.
 template <class Source>
-bool withoutmutants(const Source& random, int births, std::uint32_t mutantbelow) {
+[[gnu::always_inline]] inline bool withoutmutants(const Source& random, int births,
+                                                  std::uint32_t mutantbelow) {
     if constexpr (Lookahead<Source>) {
         if (mutantbelow == 0) return true;
         // Most passes have one birth or two: both numbers are read without a
@@ -154,13 +161,21 @@ bool withoutmutants(const Source& random, int births, std::uint32_t mutantbelow)
     }
 }
 
-// The slot a draw from these shares gives, taking one number.
+// The slots of the encounter's two draws, row then column, taking two
+// numbers. A source read ahead reads both from the state the turn's re-seed
+// left and then steps past them at once, so the next re-seed waits on one
+// step, not on two in a row.
 template <class Source>
-[[gnu::always_inline]] inline int drawnslot(const SharesFor<Source>& shares, Source& random) {
+[[gnu::always_inline]] inline std::array<int, 2> drawnslots(const SharesFor<Source>& row,
+                                                            const SharesFor<Source>& column, Source& random) {
     if constexpr (Lookahead<Source>) {
-        return drawslot(shares, random.nextgrid());
+        const std::array<int, 2> drawn{drawslot(row, random.aheadgrid(0)),
+                                       drawslot(column, random.aheadgrid(1))};
+        random.skip(2);
+        return drawn;
     } else {
-        return drawslot(shares, random.next());
+        const int first = drawslot(row, random.next());
+        return {first, drawslot(column, random.next())};
     }
 }
 
@@ -190,8 +205,7 @@ template <class CountLanes, class Source>
     PopulationLanes<CountLanes>& pop1 = state.pop[0];
     PopulationLanes<CountLanes>& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const int row = drawnslot(state.shares1, random);
-        const int column = drawnslot(rules.two ? state.shares2 : state.shares1, random);
+        const auto [row, column] = drawnslots(state.shares[0], state.shares[rules.two ? 1 : 0], random);
         const PayoffLanes& paid =
             rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         pop1.pool += paid.pop1;
