@@ -46,15 +46,20 @@ class Outputs : public BatchSink {
 public:
     Outputs(const BatchOptions& options, std::uint64_t seed, const BatchPlan& plan, WorkerPool& pool,
             MainOutput& main, ProgressBar& bar, bool clearbar)
-        : options_(options), main_(main), bar_(bar), clearbar_(clearbar) {
+        : options_(options),
+          main_(main),
+          bar_(bar),
+          clearbar_(clearbar),
+          counts_(needsfinalcounts(chosenmapvalue(options.map))) {
         const Sweep& sweep = options.sweep;
         stats_ = options.output == OutputKind::Stats;
         perturn_ = options.output == OutputKind::PerTurn;
         sweepchart_ = !options.chart.empty() && !sweep.axes.empty();
         if (perturn_) needs_.turnshares = plan.turnshares;
         if (sweepchart_) {
-            chart_ = sweepchartframe(sweep, options.runs, options.firstrun, seed);
-            if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
+            chart_ =
+                sweepchartframe(sweep, options.runs, options.firstrun, seed, chosenmapvalue(options.map));
+            if (sweep.axes.size() == 1 && !chart_.value) needs_.restshares = chart_.strategies;
         }
         if (stats_ || perturn_ || (sweepchart_ && sweep.axes.size() == 1))
             models_.emplace(sweep, needs_, pool, plan.from / plan.runs, (plan.end() - 1) / plan.runs);

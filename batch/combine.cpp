@@ -35,13 +35,14 @@ public:
         const Sweep& sweep = batch.sweep;
         sweepchart_ = !options.chart.empty() && !sweep.axes.empty();
         if (sweepchart_) {
-            chart_ = sweepchartframe(sweep, batch.runs, batch.firstrun, batch.seed);
-            if (sweep.axes.size() == 1) needs_.restshares = chart_.strategies;
+            chart_ =
+                sweepchartframe(sweep, batch.runs, batch.firstrun, batch.seed, chosenmapvalue(options.map));
+            if (sweep.axes.size() == 1 && !chart_.value) needs_.restshares = chart_.strategies;
         }
         for (long long p = 0; p < lookahead() && p < sweep.points(); ++p) model(p);
     }
 
-    void point(long long number, const PointCounts& counts) {
+    void point(long long number, const PointValueCounts& counts) {
         const PointModel model = takemodel(number);
         if (number + lookahead() < batch_.sweep.points()) this->model(number + lookahead());
         const std::string columns = settingcolumns(number, batch_.sweep.at(number), batch_.sweep.columns());
@@ -133,6 +134,12 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
         return refuse("--chart: not allowed with " + std::to_string(batch.sweep.axes.size()) +
                       " swept settings in the files; allowed: --chart over at most two swept settings");
     }
+    if (const MapValue* value = chosenmapvalue(options.map)) {
+        if (const std::string misfit = mapmisfit(*value, batch.sweep); !misfit.empty()) {
+            err << misfit << "\n";
+            return 2;
+        }
+    }
     if (!options.chart.empty() && batch.sweep.axes.empty() && batch.stream != SeededRandom::streamversion) {
         return refuse(
             "--chart: the chart of one point's turns replays its runs, and this tussle-batch makes "
@@ -149,7 +156,8 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     main.put(text + expectednote(batch.sweep.twopopulations()) + statsheader(batch.sweep.columns()) + "\n");
     Combined combined(batch, options, pool, main);
     try {
-        files->read([&](long long point, const PointCounts& counts) { combined.point(point, counts); });
+        files->read([&](long long point, const PointValueCounts& counts) { combined.point(point, counts); },
+                    needsfinalcounts(chosenmapvalue(options.map)));
     } catch (const InputError& e) {
         return refuse(e.what());
     }

@@ -80,15 +80,17 @@ void BM_Next(benchmark::State& state) {
 BENCHMARK(BM_Next);
 
 // The least a seeded turn takes of its stream: the re-seed and the two numbers
-// of the draw, with no rules. Each re-seed starts from the state the last one
-// left, so this chain cannot overlap from turn to turn: it bounds a seeded
-// turn from below on a given machine.
+// of the draw, taken as the turn takes them (read, then stepped past at once),
+// with no rules. Each re-seed starts from the state the last one left, so this
+// chain cannot overlap from turn to turn: it bounds a seeded turn from below
+// on a given machine.
 void BM_SeededStreamAlone(benchmark::State& state) {
     tussle::SeededRandom random(1);
     for (auto _ : state) {
         random.reseed();
-        benchmark::DoNotOptimize(random.next());
-        benchmark::DoNotOptimize(random.next());
+        benchmark::DoNotOptimize(random.aheadgrid(0));
+        benchmark::DoNotOptimize(random.aheadgrid(1));
+        random.skip(2);
     }
 }
 BENCHMARK(BM_SeededStreamAlone);

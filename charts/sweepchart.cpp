@@ -152,46 +152,109 @@ void hidelegend(QChart& chart, QAbstractSeries* series) {
     for (auto* marker : chart.legend()->markers(series)) marker->setVisible(false);
 }
 
-// Styles the strategy's series and adds them to the chart; with short names
-// the legend shows the mean line alone.
-void addstrategylines(QChart& chart, const StrategyLines& lines, Strategy strategy, bool shortnames,
-                      const std::function<void(QAbstractSeries*)>& attach) {
+// What the legend and a screen reader call the series of one line.
+struct LineNames {
+    QString mean, band, marks, expected, rest, game;
+};
+
+LineNames strategynames(Strategy strategy) {
     const QString name = strategytext(strategy);
-    const QColor colour = strategycolour(strategy);
+    return {name,
+            name + " 95% confidence band",
+            name + " mean of the runs",
+            name + " expected by this model at the last turn",
+            name + " at this model's rest point",
+            name + " at the game's equilibrium"};
+}
+
+// Styles the series of a strategy, or of the chart's one value, and adds them
+// to the chart; with short names the legend shows the mean line alone.
+void addstrategylines(QChart& chart, const StrategyLines& lines, const LineNames& names, const QColor& colour,
+                      bool shortnames, const std::function<void(QAbstractSeries*)>& attach) {
     lines.band->setUpperSeries(lines.upper);
     lines.band->setLowerSeries(lines.lower);
     QColor fill = colour;
     fill.setAlpha(60);
     lines.band->setBrush(fill);
     lines.band->setPen(Qt::NoPen);
-    lines.band->setName(name + " 95% confidence band");
+    lines.band->setName(names.band);
     attach(lines.band);
     hidelegend(chart, lines.band);
-    lines.mean->setName(name);
+    lines.mean->setName(names.mean);
     lines.mean->setPen(QPen(colour, 2));
     attach(lines.mean);
     lines.marks->setMarkerSize(7);
     lines.marks->setColor(colour);
     lines.marks->setBorderColor(colour);
-    lines.marks->setName(name + " mean of the runs");
+    lines.marks->setName(names.marks);
     attach(lines.marks);
     hidelegend(chart, lines.marks);
-    lines.expected->setName(name + " expected by this model at the last turn");
+    lines.expected->setName(names.expected);
     lines.expected->setPen(QPen(expectedcolour(colour), 3, Qt::DotLine));
     attach(lines.expected);
     if (shortnames) hidelegend(chart, lines.expected);
     for (std::size_t r = 0; r < lines.rest.size(); ++r) {
-        lines.rest[r]->setName(name + " at this model's rest point");
+        lines.rest[r]->setName(names.rest);
         lines.rest[r]->setPen(QPen(colour.darker(130), 1.5, Qt::DashDotLine));
         attach(lines.rest[r]);
         if (r > 0 || shortnames) hidelegend(chart, lines.rest[r]);
     }
     for (std::size_t r = 0; r < lines.game.size(); ++r) {
-        lines.game[r]->setName(name + " at the game's equilibrium");
+        lines.game[r]->setName(names.game);
         lines.game[r]->setPen(QPen(colour.darker(160), 1.5, Qt::DashLine));
         attach(lines.game[r]);
         if (r > 0 || shortnames) hidelegend(chart, lines.game[r]);
     }
+}
+
+// The axis of the chart's one value: a share's from 0 to 1, any other's about
+// the values and their bands.
+QValueAxis* addvalueaxis(QChart& chart, const MapValue& value,
+                         const std::vector<const SweepChartPoint*>& points) {
+    const QString interval =
+        value.kind == MapKind::ExtinctShare ? "95% Wilson interval" : "95% confidence band";
+    const QString title =
+        qtext(value.words) + " (" + (value.unit.empty() ? "" : qtext(value.unit) + "; ") + interval + ")";
+    if (value.kind == MapKind::Share || value.kind == MapKind::ExtinctShare)
+        return addshareaxis(chart, title);
+    double low = 0, high = 1;
+    bool any = false;
+    for (const SweepChartPoint* p : points) {
+        if (!p || p->mean.empty() || !p->mean[0]) continue;
+        for (const auto& v :
+             {p->low[0], p->high[0], p->mean[0], p->expected.empty() ? p->mean[0] : p->expected[0]}) {
+            if (!v) continue;
+            low = any ? std::min(low, *v) : *v;
+            high = any ? std::max(high, *v) : *v;
+            any = true;
+        }
+    }
+    if (high - low < 1) high = low + 1;
+    auto* axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(low, high);
+    axis->applyNiceNumbers();
+    chart.addAxis(axis, Qt::AlignLeft);
+    return axis;
+}
+
+// The chart of one value over one setting, in place of the strategies' shares.
+void addvalue(QChart& chart, const SweepChart& c, const std::vector<const SweepChartPoint*>& points,
+              const std::vector<std::size_t>& order, QValueAxis* xaxis) {
+    QValueAxis* yaxis = addvalueaxis(chart, *c.value, points);
+    const auto attach = [&](QAbstractSeries* series) { attachseries(chart, series, xaxis, yaxis); };
+    const QString interval =
+        c.value->kind == MapKind::ExtinctShare ? "95% Wilson interval" : "95% confidence band";
+    const LineNames names{"Mean of the runs",
+                          interval,
+                          "Mean of the runs at each point",
+                          "Expected by this model at the last turn",
+                          "",
+                          ""};
+    const StrategyLines lines = strategylines(points, order, c.axes[0], 0);
+    addstrategylines(chart, lines, names, QColor(44, 113, 142), false, attach);
+    // This model expects the per-run values alone.
+    if (lines.expected->count() == 0) hidelegend(chart, lines.expected);
 }
 
 }  // namespace
@@ -200,26 +263,36 @@ std::unique_ptr<QChart> buildsweepchart(const SweepChart& c) {
     auto chart = std::make_unique<QChart>();
     // With more than two strategies the legend has room for the strategies
     // alone: the title says what the lines in their colours are.
-    const bool shortnames = c.strategies.size() > 2;
-    settitle(*chart, shortnames ? c.title +
-                                      "\nDotted: expected by this model at the last turn; dash-dot: at this "
-                                      "model's rest point; dashed: at the game's equilibrium"
-                                : c.title);
+    const bool shortnames = !c.value && c.strategies.size() > 2;
+    std::string title = c.title;
+    if (shortnames)
+        title +=
+            "\nDotted: expected by this model at the last turn; dash-dot: at this model's rest point; "
+            "dashed: at the game's equilibrium";
+    if (std::any_of(c.points.begin(), c.points.end(), [](const SweepChartPoint& p) { return p.absent; }))
+        title += "\nLeft out: the points of one population, which have no population 2";
+    settitle(*chart, title);
     chart->legend()->setAlignment(Qt::AlignBottom);
     const Axis& axis = c.axes[0];
     const std::vector<std::size_t> order = valueorder(axis);
     QValueAxis* xaxis = addsweepaxis(*chart, axis, order);
-    QValueAxis* yaxis = addshareaxis(
-        *chart, c.twopopulations ? "Final share over both populations (mean, 95% confidence band)"
-                                 : "Final share (mean, 95% confidence band)");
-    const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
-
     std::vector<const SweepChartPoint*> points(axis.values.size(), nullptr);
     for (const SweepChartPoint& p : c.points) {
         if (p.at.size() == 1) points[p.at[0]] = &p;
     }
-    for (std::size_t s = 0; s < c.strategies.size(); ++s)
-        addstrategylines(*chart, strategylines(points, order, axis, s), c.strategies[s], shortnames, attach);
+    if (c.value) {
+        addvalue(*chart, c, points, order, xaxis);
+        fitchart(*chart);
+        return chart;
+    }
+    QValueAxis* yaxis = addshareaxis(
+        *chart, c.twopopulations ? "Final share over both populations (mean, 95% confidence band)"
+                                 : "Final share (mean, 95% confidence band)");
+    const auto attach = [&](QAbstractSeries* series) { attachseries(*chart, series, xaxis, yaxis); };
+    for (std::size_t s = 0; s < c.strategies.size(); ++s) {
+        addstrategylines(*chart, strategylines(points, order, axis, s), strategynames(c.strategies[s]),
+                         strategycolour(c.strategies[s]), shortnames, attach);
+    }
     fitchart(*chart);
     return chart;
 }

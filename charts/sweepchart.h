@@ -1,7 +1,9 @@
 // The chart of a sweep. Over one swept setting: the mean final share of each
 // strategy against the setting, with its 95% confidence band, this model's
-// expected final share and its rest point. Over two: a map of the mean final
-// Hawk share, coloured on a scale, the first setting across and the second up.
+// expected final share and its rest point; or the mean of the value --map
+// chose, with its band. Over two: a map of the mean final Hawk share, or of
+// the value --map chose, coloured on a scale, the first setting across and
+// the second up.
 #pragma once
 
 #include <cstdint>

@@ -17,11 +17,18 @@ using namespace experiment;
 namespace {
 
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
-QString sharelabel(double v) { return QString::number(v, 'f', 2); }
-QString scalelabel(double v) { return QString::number(v, 'f', 3); }
 
-const QString scaletitle = QStringLiteral("Mean final Hawk share");
-const QString emptynote = QStringLiteral("Grey, crossed: no run had members at the last turn");
+const QString absentnote = QStringLiteral("Hatched: points of one population have no population 2");
+
+const MapValue& shownvalue(const SweepChart& chart) { return chart.value ? *chart.value : defaultmapvalue(); }
+
+bool fraction(MapKind kind) { return kind != MapKind::Members && kind != MapKind::Turn; }
+
+// A cell's value: a share or growth to two places, members and turns whole.
+QString celllabel(MapKind kind, double v) { return QString::number(v, 'f', fraction(kind) ? 2 : 0); }
+QString intervallabel(double low, double high) {
+    return QString::number(low, 'f', 2) + QChar(0x2013) + QString::number(high, 'f', 2);
+}
 
 constexpr double margin = 12, barwidth = 22;
 
@@ -49,24 +56,27 @@ struct MapPlan {
     QStringList acrosstitle, uptitle, scaletitle, note;  // wrapped
     // The colour scale spans the means shown, so that close values differ.
     double low = 0, high = 1;
+    int scaleplaces = 3;     // of the scale's labels
+    bool intervals = false;  // the cells show their Wilson intervals under their values
     double barleft() const { return plot.right() + 30; }
     double scaled(double mean) const { return (mean - low) / (high - low); }
+    QString scalelabel(double v) const { return QString::number(v, 'f', scaleplaces); }
 };
 
-// The least and the greatest mean shown; a span of 0.01 about one value alone.
-std::pair<double, double> scalerange(const SweepChart& chart) {
-    double low = 1, high = 0;
+std::vector<double> shownmeans(const SweepChart& chart) {
+    std::vector<double> out;
     for (const SweepChartPoint& p : chart.points) {
-        if (p.at.size() != 2 || p.mean.empty() || !p.mean[0]) continue;
-        low = std::min(low, *p.mean[0]);
-        high = std::max(high, *p.mean[0]);
+        if (p.at.size() == 2 && !p.mean.empty() && p.mean[0]) out.push_back(*p.mean[0]);
     }
-    if (low > high) return {0, 1};
-    if (high - low < 0.01) {
-        const double middle = std::clamp((low + high) / 2, 0.005, 0.995);
-        return {middle - 0.005, middle + 0.005};
-    }
-    return {low, high};
+    return out;
+}
+
+// Places enough that the scale's six labels differ: three for shares, as many
+// as the span needs for the rest.
+int scaleplaces(MapKind kind, double low, double high) {
+    if (kind == MapKind::Share || kind == MapKind::ExtinctShare) return 3;
+    const double step = (high - low) / 5;
+    return step >= 10 ? 0 : step >= 1 ? 1 : step >= 0.1 ? 2 : 3;
 }
 
 QStringList valuelabels(const Axis& axis) {
@@ -77,8 +87,53 @@ QStringList valuelabels(const Axis& axis) {
 
 bool anyempty(const SweepChart& chart) {
     return std::any_of(chart.points.begin(), chart.points.end(), [](const SweepChartPoint& p) {
-        return p.at.size() == 2 && (p.mean.empty() || !p.mean[0]);
+        return p.at.size() == 2 && !p.absent && (p.mean.empty() || !p.mean[0]);
     });
+}
+
+bool anyabsent(const SweepChart& chart) {
+    return std::any_of(chart.points.begin(), chart.points.end(),
+                       [](const SweepChartPoint& p) { return p.at.size() == 2 && p.absent; });
+}
+
+// The widest Wilson interval of the cells, for the note where they cannot show them.
+double widestinterval(const SweepChart& chart) {
+    double widest = 0;
+    for (const SweepChartPoint& p : chart.points) {
+        if (p.at.size() == 2 && !p.mean.empty() && p.mean[0] && p.low[0] && p.high[0])
+            widest = std::max(widest, *p.high[0] - *p.low[0]);
+    }
+    return widest;
+}
+
+// Whether the cells have room for their values, and for their intervals below them.
+std::pair<bool, bool> cellroom(const SweepChart& chart, const QRectF& plot, const QFontMetricsF& m) {
+    const double cellw = plot.width() / static_cast<double>(chart.axes[0].values.size());
+    const double cellh = plot.height() / static_cast<double>(chart.axes[1].values.size());
+    const MapKind kind = shownvalue(chart).kind;
+    double widest = m.horizontalAdvance(celllabel(kind, 0));
+    for (const double v : shownmeans(chart))
+        widest = std::max(widest, m.horizontalAdvance(celllabel(kind, v)));
+    const bool labelled = cellw >= std::max(34.0, widest + 4) && cellh >= m.height() + 2;
+    const bool intervals = labelled && kind == MapKind::ExtinctShare &&
+                           cellw >= m.horizontalAdvance(intervallabel(0, 1)) + 4 &&
+                           cellh >= 2 * m.height() + 2;
+    return {labelled, intervals};
+}
+
+// The notes below the map: what its empty, hatched and interval-less cells mean.
+QStringList notelines(const SweepChart& chart, bool intervals) {
+    QStringList out;
+    const MapValue& value = shownvalue(chart);
+    if (anyempty(chart) && !value.emptynote.empty()) out << qtext(value.emptynote);
+    if (anyabsent(chart)) out << absentnote;
+    if (value.kind == MapKind::ExtinctShare) {
+        out << (intervals ? QStringLiteral("Below each share: its 95% Wilson interval")
+                          : QStringLiteral("The cells' 95% Wilson intervals span at most %1 (the cells "
+                                           "have no room to print them)")
+                                .arg(QString::number(widestinterval(chart), 'f', 3)));
+    }
+    return out;
 }
 
 // The title's lines, wrapped; gives the height they take.
@@ -107,15 +162,19 @@ MapPlan planmap(const SweepChart& chart, const MapFonts& fonts) {
     const double top = plantitle(plan, chart, fonts) + 14;
     plan.xlabelwidth = widest(valuelabels(chart.axes[0]), m);
     plan.ylabelwidth = widest(valuelabels(chart.axes[1]), m);
-    std::tie(plan.low, plan.high) = scalerange(chart);
+    const MapValue& value = shownvalue(chart);
+    std::tie(plan.low, plan.high) = mapscale(value, shownmeans(chart));
+    plan.scaleplaces = scaleplaces(value.kind, plan.low, plan.high);
     QStringList ticks;
-    for (int tick = 0; tick <= 5; ++tick) ticks << scalelabel(plan.low + (plan.high - plan.low) * tick / 5);
+    for (int tick = 0; tick <= 5; ++tick)
+        ticks << plan.scalelabel(plan.low + (plan.high - plan.low) * tick / 5);
     plan.scalelabelwidth = widest(ticks, m);
     const double width = chartsize.width(), height = chartsize.height();
-    if (anyempty(chart)) plan.note = wraplines(emptynote, m, width - 110 - margin);
+    const QString scaletitle = qtext(mapvaluetitle(value));
     plan.acrosstitle = {sweepaxistitle(chart.axes[0])};
     plan.uptitle = {sweepaxistitle(chart.axes[1])};
     plan.scaletitle = {scaletitle};
+    for (const QString& note : notelines(chart, false)) plan.note << wraplines(note, m, width - 110 - margin);
     const auto lines = [&](const QStringList& l) { return static_cast<double>(l.size()) * plan.line; };
     for (int round = 0; round < 3; ++round) {
         const double left = std::max(110.0, margin + lines(plan.uptitle) + 16 + plan.ylabelwidth);
@@ -124,6 +183,10 @@ MapPlan planmap(const SweepChart& chart, const MapFonts& fonts) {
         const double below = 8 + plan.line + lines(plan.acrosstitle) +
                              (plan.note.isEmpty() ? 0 : 4 + lines(plan.note)) + margin;
         plan.plot = QRectF(QPointF(left, top), QPointF(right, height - std::max(80.0, below)));
+        plan.intervals = cellroom(chart, plan.plot, m).second;
+        plan.note.clear();
+        for (const QString& note : notelines(chart, plan.intervals))
+            plan.note << wraplines(note, m, width - 110 - margin);
         plan.acrosstitle = wraplines(sweepaxistitle(chart.axes[0]), m, plan.plot.width());
         plan.uptitle = wraplines(sweepaxistitle(chart.axes[1]), m, plan.plot.height());
         plan.scaletitle = wraplines(scaletitle, m, plan.plot.height());
@@ -165,13 +228,17 @@ void paintcells(QPainter& painter, const SweepChart& chart, const MapPlan& plan,
     for (std::size_t i = 0; i < yorder.size(); ++i) yrank[yorder[i]] = i;
     const double cellw = plan.plot.width() / static_cast<double>(across.values.size());
     const double cellh = plan.plot.height() / static_cast<double>(up.values.size());
-    const bool labelled =
-        cellw >= std::max(34.0, fonts.metrics.horizontalAdvance(sharelabel(0)) + 4) && cellh >= plan.line + 2;
+    const bool labelled = cellroom(chart, plan.plot, fonts.metrics).first;
+    const MapKind kind = shownvalue(chart).kind;
     for (const SweepChartPoint& p : chart.points) {
         if (p.at.size() != 2) continue;
         const QRectF cell(plan.plot.left() + static_cast<double>(xrank[p.at[0]]) * cellw,
                           plan.plot.bottom() - static_cast<double>(yrank[p.at[1]] + 1) * cellh, cellw, cellh);
         const std::optional<double> mean = p.mean.empty() ? std::nullopt : p.mean[0];
+        if (p.absent) {
+            painter.fillRect(cell, QBrush(QColor(170, 170, 170), Qt::BDiagPattern));
+            continue;
+        }
         if (!mean) {
             painter.fillRect(cell, QColor(200, 200, 200));
             painter.setPen(QPen(QColor(150, 150, 150), 1));
@@ -180,12 +247,13 @@ void paintcells(QPainter& painter, const SweepChart& chart, const MapPlan& plan,
         }
         const QColor colour = QColor::fromRgb(scalecolour(plan.scaled(*mean)));
         painter.fillRect(cell, colour);
-        if (labelled) {
-            // By the colour's perceived brightness: lightness calls the greens dark.
-            const double brightness = 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
-            painter.setPen(brightness > 140 ? Qt::black : Qt::white);
-            painter.drawText(cell, Qt::AlignCenter, sharelabel(*mean));
-        }
+        if (!labelled) continue;
+        // By the colour's perceived brightness: lightness calls the greens dark.
+        const double brightness = 0.299 * colour.red() + 0.587 * colour.green() + 0.114 * colour.blue();
+        painter.setPen(brightness > 140 ? Qt::black : Qt::white);
+        QString text = celllabel(kind, *mean);
+        if (plan.intervals && p.low[0] && p.high[0]) text += "\n" + intervallabel(*p.low[0], *p.high[0]);
+        painter.drawText(cell, Qt::AlignCenter, text);
     }
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Qt::NoBrush);
@@ -250,7 +318,7 @@ void paintscale(QPainter& painter, const MapPlan& plan) {
         painter.drawLine(QPointF(left + barwidth, y), QPointF(left + barwidth + 4, y));
         painter.drawText(QRectF(left + barwidth + 7, y - plan.line / 2, plan.scalelabelwidth, plan.line),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         scalelabel(plan.low + (plan.high - plan.low) * tick / 5));
+                         plan.scalelabel(plan.low + (plan.high - plan.low) * tick / 5));
     }
     paintcolumn(painter, plan, std::max(left + barwidth + 48, left + barwidth + 7 + plan.scalelabelwidth + 8),
                 90, plan.scaletitle);

@@ -1,6 +1,8 @@
-// The chart of a sweep over two settings: a map of the mean final Hawk share,
-// one cell a point, coloured on a scale, the first setting across and the
-// second up; painted by hand, each text measured in the font it is drawn in.
+// The chart of a sweep over two settings: a map of the chart's value at each
+// point (the mean final Hawk share unless --map chose another), one cell a
+// point, coloured on a scale that spans the values shown, the first setting
+// across and the second up; painted by hand, each text measured in the font
+// it is drawn in.
 #pragma once
 
 #include <QPainter>

@@ -22,6 +22,8 @@ inline constexpr long long maxfirstrun = 999'999'999'999;
 inline constexpr int maxthreads = 1024;
 inline constexpr long long maxpoints = 1'000'000;
 inline constexpr long long maxparts = 1'000'000;
+// The most turns of a point whose per-turn statistics a batch holds.
+inline constexpr int maxrecordedturns = 10'000;
 
 struct BatchOptions {
     // The settings, and the swept ones' lists; sweep.base holds the first
@@ -37,6 +39,7 @@ struct BatchOptions {
     OutputKind output = OutputKind::Runs;
     std::uint64_t replay = 0;            // the run's seed, for OutputKind::Replay
     std::string chart;                   // file name; empty for no chart
+    std::string map;                     // the value a sweep's chart shows (mapvalues); empty for its own
     std::string outputfile;              // empty for standard output
     std::vector<std::string> statsfrom;  // per-run CSV files to read instead of running
     std::vector<std::string> args;       // as given, for the lines that say where an output came from

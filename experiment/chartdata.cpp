@@ -151,14 +151,15 @@ std::string appliedsettingstext(const Sweep& sweep) {
 }
 
 std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstrun,
-                            const std::optional<std::uint64_t>& seed) {
+                            const std::optional<std::uint64_t>& seed, const MapValue* value) {
     const std::string settings = appliedsettingstext(sweep);
     std::string title;
     const auto name = [&](std::size_t i) { return "--" + std::string(fieldinfo(sweep.axes[i].field).name); };
     if (sweep.axes.size() == 1) {
-        title = "Mean final share of each strategy against " + name(0);
+        title = (value ? mapvaluetitle(*value) : "Mean final share of each strategy") + " against " + name(0);
     } else {
-        title = "Mean final Hawk share over " + name(0) + " (across) and " + name(1) + " (up)";
+        title = mapvaluetitle(value ? *value : defaultmapvalue()) + " over " + name(0) + " (across) and " +
+                name(1) + " (up)";
     }
     title += "\n" + settings;
     title += "\n" + std::to_string(runs) + (runs == 1 ? " run" : " runs") + " of each point";
@@ -195,21 +196,43 @@ std::optional<std::vector<double>> stablemix(const SimulationSettings& s,
 }  // namespace
 
 SweepChart sweepchartframe(const Sweep& sweep, long long runs, long long firstrun,
-                           const std::optional<std::uint64_t>& seed) {
+                           const std::optional<std::uint64_t>& seed, const MapValue* value) {
     SweepChart chart;
     chart.axes = sweep.axes;
+    if (sweep.axes.size() == 2 && !value) value = &defaultmapvalue();
+    if (value) chart.value = *value;
     chart.strategies =
         sweep.axes.size() == 2 ? std::vector<Strategy>{Strategy::Hawk} : sweepstrategies(sweep);
     chart.points.resize(static_cast<std::size_t>(sweep.points()));
-    chart.title = sweepcharttitle(sweep, runs, firstrun, seed);
+    chart.title = sweepcharttitle(sweep, runs, firstrun, seed, value);
     chart.twopopulations = sweep.twopopulations();
     return chart;
 }
+
+namespace {
+
+// The chart's one value at the point, in place of the strategies' shares.
+void addpointvalue(SweepChartPoint& p, const MapValue& value, const SimulationSettings& settings,
+                   std::span<const ValueCounts> counts, const PointModel* model) {
+    p.absent = value.population == 2 && settings.mode != PopulationMode::TwoPopulations;
+    const Statistics st = mapstatistics(value, counts);
+    p.mean.push_back(p.absent ? std::nullopt : st.mean);
+    p.low.push_back(st.ciLow ? st.ciLow : p.mean.back());
+    p.high.push_back(st.ciHigh ? st.ciHigh : p.mean.back());
+    // This model expects the run values alone.
+    if (model && value.row < valuecount) p.expected.push_back(model->values[value.row]);
+}
+
+}  // namespace
 
 void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
                    std::span<const ValueCounts> counts, const PointModel* model) {
     SweepChartPoint& p = chart.points[static_cast<std::size_t>(point)];
     p.at = sweep.coordinates(point);
+    if (chart.value) {
+        addpointvalue(p, *chart.value, sweep.at(point), counts, model);
+        return;
+    }
     for (const Strategy s : chart.strategies) {
         const Statistics st = describe(counts[static_cast<std::size_t>(slot(s))]);
         p.mean.push_back(st.mean);

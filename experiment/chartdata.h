@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "experiment/mapvalues.h"
 #include "experiment/pointmodel.h"
 #include "experiment/runvalues.h"
 #include "experiment/sweep.h"
@@ -84,6 +85,9 @@ struct SweepChartPoint {
     // Per strategy: its share at the game's one evolutionarily stable
     // equilibrium, in one population.
     std::optional<std::vector<double>> game;
+    // The chart's value has no meaning at the point: population 2's at a
+    // point of one population.
+    bool absent = false;
 };
 
 struct SweepChart {
@@ -92,6 +96,10 @@ struct SweepChart {
     bool twopopulations = false;          // some point has two: the shares are over both
     std::vector<SweepChartPoint> points;  // by point number
     std::string title;
+    // The value each point shows in place of the strategies' shares, as the
+    // points' one entry: always over two settings (the Hawk share unless
+    // --map chose another), over one only where --map chose it.
+    std::optional<MapValue> value;
 };
 
 // The settings that the sweep's runs read, as the flags take them: without
@@ -100,19 +108,22 @@ struct SweepChart {
 // turns 200, reproduction 100, death -200:0:20, mutation 0".
 std::string appliedsettingstext(const Sweep& sweep);
 
-// The title of a sweep's chart: what it shows, the settings that apply and the
-// runs and seed, each on a line of its own.
+// The title of a sweep's chart: what it shows (`value`, or the strategies'
+// shares over one setting and the Hawk share over two), the settings that
+// apply and the runs and seed, each on a line of its own.
 std::string sweepcharttitle(const Sweep& sweep, long long runs, long long firstrun,
-                            const std::optional<std::uint64_t>& seed);
+                            const std::optional<std::uint64_t>& seed, const MapValue* value = nullptr);
 
 // The chart of a sweep before its points come in: over two settings a map of
-// the Hawk share alone, over one the shares of the strategies in play. The
-// title as sweepcharttitle gives it.
+// `value` (the Hawk share without one), over one the shares of the
+// strategies in play, or `value` where given. The title as sweepcharttitle
+// gives it.
 SweepChart sweepchartframe(const Sweep& sweep, long long runs, long long firstrun,
-                           const std::optional<std::uint64_t>& seed);
+                           const std::optional<std::uint64_t>& seed, const MapValue* value = nullptr);
 
 // The point's place and the statistics of its runs' values; what this model
-// expects and its rest point where `model` is given.
+// expects and its rest point where `model` is given. `counts` are the
+// point's `pointcountsize` counts.
 void addsweeppoint(SweepChart& chart, const Sweep& sweep, long long point,
                    std::span<const ValueCounts> counts, const PointModel* model);
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "experiment/runvalues.h"
+#include "sim/textform.h"
 
 namespace tussle::experiment {
 
@@ -63,25 +64,46 @@ char* shortest(char* at, double value) {
     return std::to_chars(at, at + valueroom, value, std::chars_format::fixed).ptr;
 }
 
-// A run's line, each fraction written by form(at, fraction), which returns
-// the end of what it wrote. The values are formed in one buffer and appended
-// at once: a line has some forty fields.
+// Room for a line but its setting columns, and for the columns of any point
+// of a batch, which are formed once for all its lines.
+constexpr std::size_t lineroom = 2 * (digitsroom + 2) + valuecount * (valueroom + 1) + extinctionroom + 1;
+constexpr std::size_t columnsroom = 512;
+
+// n <= valuecount commas, stored at once.
+char* commas(char* at, std::size_t n) {
+    static constexpr char row[] = ",,,,,,,,,,,,,,,,";
+    static_assert(sizeof row - 1 == valuecount);
+    std::memcpy(at, row, valuecount);
+    return at + n;
+}
+
+// A run's line, each fraction that is not a whole number written by form(at,
+// fraction), which returns the end of what it wrote. The line is formed in one
+// buffer and appended at once: it has some forty fields.
 template <class Form>
 void appendline(std::string& out, const RunRecord& record, std::string_view columns, Form&& form) {
-    char line[2 * 24 + valuecount * (valueroom + 1)];
-    char* at = std::to_chars(line, line + 24, record.run).ptr;
+    char line[lineroom + columnsroom];
+    char* at = signeddigits(line, record.run);
     *at++ = ',';
-    at = std::to_chars(at, at + 24, record.seed).ptr;
-    const RunValues values = runvalues(record.outcome);
-    for (const std::optional<Fraction>& v : values) {
-        *at++ = ',';
-        if (!v) continue;
-        at = v->den == 1 ? std::to_chars(at, at + 24, v->num).ptr : form(at, *v);
+    at = wholedigits(at, record.seed);
+    std::size_t next = 0;  // the place of the next value
+    eachrunvalue(record.outcome, [&](std::size_t i, const Fraction& q) {
+        at = commas(at, i + 1 - next);
+        next = i + 1;
+        at = q.den == 1 ? signeddigits(at, q.num) : form(at, q);
+    });
+    at = commas(at, valuecount - next);
+    if (columns.size() <= columnsroom) {
+        std::memcpy(at, columns.data(), columns.size());
+        at += columns.size();
+    } else {
+        out.append(line, static_cast<std::size_t>(at - line));
+        out += columns;
+        at = line;
     }
+    at = writeextinction(at, record.extinct);
+    *at++ = '\n';
     out.append(line, static_cast<std::size_t>(at - line));
-    out += columns;
-    appendextinction(out, record.extinct);
-    out += '\n';
 }
 
 }  // namespace
@@ -92,6 +114,11 @@ void appendrunline(std::string& out, const RunRecord& record, std::string_view c
 
 void RunLineWriter::append(std::string& out, const RunRecord& record, std::string_view columns) {
     appendline(out, record, columns, [this](char* at, const Fraction& q) {
+        // The shares of a strategy without members or alone in the run.
+        if (q.den > 0 && (q.num == 0 || q.num == q.den)) {
+            *at = q.num == 0 ? '0' : '1';
+            return at + 1;
+        }
         // Known by numerator and denominator, so a known text needs no division.
         const auto num = static_cast<std::uint32_t>(q.num);
         const auto den = static_cast<std::uint32_t>(q.den);

@@ -37,6 +37,9 @@ void appendrunline(std::string& out, const RunRecord& record, std::string_view c
 // Forms the same lines, keeping the text of the fractions it has formed: a
 // batch's values are quotients of a few small counts, so most repeat, and the
 // shortest digits of a double cost more to find than a short run costs to play.
+// It keeps 1024 texts in 32 KB, which stay in a core's first cache: one writer
+// a thread, kept from batch to batch, finds nearly all it needs after a few
+// hundred lines.
 class RunLineWriter {
 public:
     void append(std::string& out, const RunRecord& record, std::string_view columns);
@@ -47,7 +50,7 @@ private:
         std::uint8_t size = 0;  // 0: nothing kept here
         std::array<char, 23> text{};
     };
-    static constexpr int knownbits = 9;
+    static constexpr int knownbits = 10;
     std::array<Known, std::size_t{1} << knownbits> known_{};
 };
 

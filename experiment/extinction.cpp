@@ -71,13 +71,6 @@ std::string extinctionheader() {
     return out;
 }
 
-void appendextinction(std::string& out, const Extinction& e) {
-    for (const int turn : e.turn) {
-        out += ',';
-        if (turn > 0) out += std::to_string(turn);
-    }
-}
-
 void addextinction(ValueCounts* counts, const Extinction& e) {
     for (std::size_t i = 0; i < extinctioncount; ++i) {
         if (populationof(i) == 2 && !e.two) continue;

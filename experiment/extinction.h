@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "experiment/statistics.h"
 #include "experiment/valuecounts.h"
 #include "sim/population.h"
 #include "sim/settings.h"
+#include "sim/textform.h"
 
 namespace tussle::experiment {
 
@@ -44,13 +44,12 @@ public:
     const Extinction& result() const { return result_; }
 
 private:
-    // The top bit of each 16-bit lane set where that lane is 0 (counts are never negative).
+    // The top bit of each 16-bit lane set where that strategy has no members.
     static std::uint64_t emptylanes(const Counts& counts) {
-        std::uint64_t word;
-        static_assert(sizeof word == sizeof counts);
-        std::memcpy(&word, counts.data(), sizeof word);
-        constexpr std::uint64_t low = 0x7fff7fff7fff7fffULL;
-        return ~(((word & low) + low) | word) & ~low;
+        std::uint64_t lanes = 0;
+        for (std::size_t s = 0; s < strategycount; ++s)
+            lanes |= static_cast<std::uint64_t>(counts[s] == 0) << (16 * s + 15);
+        return lanes;
     }
     void change(int turn, std::uint64_t empty1, std::uint64_t empty2);
 
@@ -64,7 +63,14 @@ private:
 // The cells of the per-run CSV, each led by a comma: empty where it never
 // happened or the population is not in the run.
 std::string extinctionheader();
-void appendextinction(std::string& out, const Extinction& e);
+inline constexpr std::size_t extinctionroom = extinctioncount * (1 + digitsroom);
+inline char* writeextinction(char* at, const Extinction& e) {  // room for extinctionroom characters
+    for (const int turn : e.turn) {
+        *at++ = ',';
+        if (turn > 0) at = wholedigits(at, static_cast<std::uint64_t>(turn));
+    }
+    return at;
+}
 
 // The counts --stats describes for each of extinctionnames: whether it
 // happened (0 or 1) in each run that has the population, and at which turn in

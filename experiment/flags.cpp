@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "experiment/batchoptions.h"
+#include "experiment/mapvalues.h"
 #include "experiment/payoffflag.h"
 #include "experiment/settingfields.h"
 
@@ -80,6 +81,14 @@ std::vector<FlagDoc> flagtable() {
                              "Write a chart: the mean shares per turn; over one swept setting the mean final "
                              "shares against it; over two a map of the mean final Hawk share",
                              chartextensions()));
+    FlagDoc map{"--map", true, "one of " + mapvaluelist(),
+                "the Hawk share (hawkshare) over two swept settings, every strategy's share over one",
+                "The value the chart of a sweep shows for each point: the map over two swept settings, "
+                "the line over one; any per-run value, each population's final count of each strategy "
+                "(hawkcount1), the share of runs in which a strategy or population died out "
+                "(hawkextinct1) or the mean turn at which it did (hawkextinct1turn); needs --chart"};
+    for (const MapValue& v : mapvalues()) map.values.push_back(v.name);
+    flags.push_back(map);
     flags.push_back(fileflag("--output", "a new or writable file, in a folder that exists", "standard output",
                              "Write the output to this file, complete or not at all"));
     flags.push_back(

@@ -8,6 +8,7 @@
 #include "experiment/decimal.h"
 #include "experiment/flags.h"
 #include "experiment/flagvalues.h"
+#include "experiment/mapvalues.h"
 #include "experiment/payoffflag.h"
 #include "experiment/refusal.h"
 #include "experiment/safefile.h"
@@ -187,9 +188,25 @@ void readchart(const FlagValues& r, BatchOptions& o) {
     o.chart = file;
 }
 
+// The value the chart of a sweep shows: one that it can show, on a chart
+// asked for. The sweep of --stats-from's files is checked once they are read.
+void readmap(const FlagValues& r, BatchOptions& o) {
+    if (!r.given("--map")) return;
+    const MapValue* value = findmapvalue(r.value("--map"));
+    if (!value) r.refuse("--map", "not a value a chart shows");
+    if (!r.given("--chart"))
+        throw Refusal{std::string(programname) +
+                      ": --map: not allowed without --chart; allowed: --map with --chart"};
+    if (!r.given(manyfilesflag)) {
+        if (const std::string misfit = mapmisfit(*value, o.sweep); !misfit.empty()) throw Refusal{misfit};
+    }
+    o.map = value->name;
+}
+
 // No output over another or over an input, and each one writable.
 void readfiles(const FlagValues& r, BatchOptions& o) {
     readchart(r, o);
+    readmap(r, o);
     if (r.given("--output")) o.outputfile = r.value("--output");
     o.progress = r.given("--progress");
     if (!o.chart.empty() && !o.outputfile.empty() && samefile(o.chart, o.outputfile))
@@ -248,6 +265,20 @@ void checkpayoffpoints(const Sweep& sweep) {
     }
 }
 
+// --per-turn and a chart of the shares per turn hold statistics of every
+// turn of a point, some kilobytes each: a million turns would take gigabytes.
+void checkturnrecord(const BatchOptions& o) {
+    const bool turnchart = !o.chart.empty() && o.sweep.axes.empty();
+    if (o.output != OutputKind::PerTurn && !turnchart) return;
+    int most = o.sweep.base.turns;
+    for (const Axis& a : o.sweep.axes) {
+        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
+    }
+    if (most <= maxrecordedturns) return;
+    notwith("--turns " + std::to_string(most), o.output == OutputKind::PerTurn ? "--per-turn" : "--chart",
+            "at most " + std::to_string(maxrecordedturns) + " turns with --per-turn or a chart of the turns");
+}
+
 BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args) {
     BatchOptions o;
     o.args = args;
@@ -260,6 +291,7 @@ BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args
     const char* chosen = readoutput(r, o);
     checkcompanions(r, o, chosen);
     readfiles(r, o);
+    checkturnrecord(o);
     return o;
 }
 

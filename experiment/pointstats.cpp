@@ -31,15 +31,18 @@ Statistics turnstatistic(const TurnSummary& t) {
 
 }  // namespace
 
-void PointCounts::add(std::span<const RunRecord> records) {
-    for (const RunRecord& r : records) {
-        const RunValues values = runvalues(r.outcome);
-        auto& counts = counts_[r.point];
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (values[i]) counts[i].add(*values[i]);
-        }
-        addextinction(counts.data() + valuecount, r.extinct);
+void addrun(PointValueCounts& counts, const RunOutcome& outcome, const Extinction& extinct,
+            bool finalcounts) {
+    const RunValues values = runvalues(outcome);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (values[i]) counts[i].add(*values[i]);
     }
+    addextinction(counts.data() + valuecount, extinct);
+    if (finalcounts) addfinalcounts(counts.data() + finalcountsat, outcome);
+}
+
+void PointCounts::add(std::span<const RunRecord> records) {
+    for (const RunRecord& r : records) addrun(counts_[r.point], r.outcome, r.extinct, finalcounts_);
 }
 
 PointValueCounts PointCounts::take(long long point) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "experiment/extinction.h"
+#include "experiment/mapvalues.h"
 #include "experiment/pointmodel.h"
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
@@ -20,17 +21,21 @@
 
 namespace tussle::experiment {
 
-// The run values' counts, then the extinctions'.
-using PointValueCounts = std::array<ValueCounts, valuecount + extinctionstats>;
+// The run values' counts, the extinctions', then the final counts'
+// (experiment/mapvalues.h).
+using PointValueCounts = std::array<ValueCounts, pointcountsize>;
 
-// The counts of the points whose runs are still coming in.
+// The counts of the points whose runs are still coming in; the final counts
+// only where `finalcounts` asks for them, as only a chart shows them.
 class PointCounts {
 public:
+    explicit PointCounts(bool finalcounts = false) : finalcounts_(finalcounts) {}
     void add(std::span<const RunRecord> records);
     // The point's counts, which the object then forgets.
     PointValueCounts take(long long point);
 
 private:
+    bool finalcounts_;
     std::map<long long, PointValueCounts> counts_;
 };
 
@@ -57,5 +62,8 @@ struct TurnRow {
     StatsRow row;
 };
 std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model);
+
+// Counts one run's values into its point's counts; its final counts too where asked.
+void addrun(PointValueCounts& counts, const RunOutcome& outcome, const Extinction& extinct, bool finalcounts);
 
 }  // namespace tussle::experiment

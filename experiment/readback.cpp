@@ -244,11 +244,7 @@ void ReadBack::take(const std::string& file, const RunLine& r, Reading& state, c
     }
     if (!state.seen.add(batch_.place(point, run))) throw fail(runtext(run, point) + " is there twice");
     auto& [counts, read] = state.open[point];
-    const RunValues values = runvalues(r.record.outcome);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (values[i]) counts[i].add(*values[i]);
-    }
-    addextinction(counts.data() + valuecount, r.record.extinct);
+    addrun(counts, r.record.outcome, r.record.extinct, state.finalcounts);
     if (++read < batch_.runs) return;
     // Hand on every point read whole, in order.
     for (auto at = state.open.find(state.next); at != state.open.end() && at->second.second == batch_.runs;
@@ -259,7 +255,7 @@ void ReadBack::take(const std::string& file, const RunLine& r, Reading& state, c
     }
 }
 
-void ReadBack::read(const OnPoint& onpoint) {
+void ReadBack::read(const OnPoint& onpoint, bool finalcounts) {
     const RunStretches all = placeruns();
     if (std::all_of(files_.begin(), files_.end(), [](const File& f) { return f.placed; }) &&
         !gaps(batch_.total(), all.stretches()).empty())
@@ -273,6 +269,7 @@ void ReadBack::read(const OnPoint& onpoint) {
         return (a->runs.empty() ? 0 : a->runs.first()) < (b->runs.empty() ? 0 : b->runs.first());
     });
     Reading state;
+    state.finalcounts = finalcounts;
     for (const File* f : order) {
         int remaining = f->labelled ? 0 : remadeperfile;
         RunFileReader::read(

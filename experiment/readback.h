@@ -17,14 +17,12 @@
 #include "experiment/batchheader.h"
 #include "experiment/extinction.h"
 #include "experiment/pieces.h"
+#include "experiment/pointstats.h"
 #include "experiment/runfile.h"
 #include "experiment/runvalues.h"
 #include "experiment/valuecounts.h"
 
 namespace tussle::experiment {
-
-// The run values', then the extinctions' (experiment/extinction.h).
-using PointCounts = std::array<ValueCounts, valuecount + extinctionstats>;
 
 class ReadBack {
 public:
@@ -39,8 +37,10 @@ public:
     // not a run of the batch, a run that is there twice, and when runs are
     // missing, naming the missing pieces. Before the files are read whole,
     // a quick pass finds where their runs are, so that missing or repeated
-    // runs are found without parsing every line.
-    void read(const std::function<void(long long point, const PointCounts& counts)>& onpoint);
+    // runs are found without parsing every line. The final counts are
+    // counted where `finalcounts` asks for them.
+    void read(const std::function<void(long long point, const PointValueCounts& counts)>& onpoint,
+              bool finalcounts = false);
 
 private:
     struct File {
@@ -52,12 +52,13 @@ private:
     // What the full read holds: the points whose runs are not all handed on.
     struct Reading {
         RunStretches seen;
-        std::map<long long, std::pair<PointCounts, long long>> open;  // point -> counts, runs read
-        long long next = 0;                                           // the next point to hand on
-        long long keypoint = -1;                                      // the point of `key`
+        std::map<long long, std::pair<PointValueCounts, long long>> open;  // point -> counts, runs read
+        long long next = 0;                                                // the next point to hand on
+        long long keypoint = -1;                                           // the point of `key`
         std::uint64_t key = 0;
+        bool finalcounts = false;
     };
-    using OnPoint = std::function<void(long long, const PointCounts&)>;
+    using OnPoint = std::function<void(long long, const PointValueCounts&)>;
 
     void takeheader();
     RunStretches placeruns();

@@ -122,7 +122,7 @@ RunOutcome readcounts(const Fields& in, const SimulationSettings& s) {
     const bool both = s.mode == PopulationMode::TwoPopulations;
     for (std::size_t p = 0; p < (both ? 2u : 1u); ++p) {
         const std::size_t at = valuescolumn + totalsat + p;
-        const auto all = wholenumber(in.f[at], 0, 32767);
+        const auto all = wholenumber(in.f[at], 0, mostmembers);
         if (!all) throw in.fail(in.column(at) + ": not a population's total");
         long long sum = 0;
         for (std::size_t k = 0; k < strategycount; ++k) {
@@ -136,7 +136,7 @@ RunOutcome readcounts(const Fields& in, const SimulationSettings& s) {
                     throw in.fail(in.column(i) + ": not a share");
                 members = std::llround(share * static_cast<double>(*all));
             }
-            outcome.final[p][k] = static_cast<std::int16_t>(members);
+            outcome.final[p][k] = static_cast<std::int32_t>(members);
             sum += members;
         }
         if (sum != *all) throw in.fail(in.column(at) + ": not the sum of the population's members");

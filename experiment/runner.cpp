@@ -6,6 +6,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -130,6 +131,51 @@ struct Drain {
     }
 };
 
+// The line writers of a batch, kept from chunk to chunk: a batch of short
+// runs has far more chunks than the fractions it meets. No more than a
+// writer a core, so that memory does not grow with the threads; a chunk that
+// finds none free forms its lines without one.
+class LineWriters {
+public:
+    // A writer until it ends, or none.
+    struct Lease {
+        LineWriters& from;
+        std::unique_ptr<RunLineWriter> writer;
+        Lease(LineWriters& f, std::unique_ptr<RunLineWriter> w) : from(f), writer(std::move(w)) {}
+        Lease(const Lease&) = delete;
+        ~Lease() {
+            if (!writer) return;
+            const std::lock_guard lock(from.mutex_);
+            from.free_.push_back(std::move(writer));
+        }
+        void append(std::string& out, const RunRecord& record, std::string_view columns) const {
+            if (writer) {
+                writer->append(out, record, columns);
+            } else {
+                appendrunline(out, record, columns);
+            }
+        }
+    };
+
+    Lease take() {
+        const std::lock_guard lock(mutex_);
+        if (!free_.empty()) {
+            std::unique_ptr<RunLineWriter> w = std::move(free_.back());
+            free_.pop_back();
+            return {*this, std::move(w)};
+        }
+        if (made_ >= most_) return {*this, nullptr};
+        ++made_;
+        return {*this, std::make_unique<RunLineWriter>()};
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<RunLineWriter>> free_;
+    unsigned made_ = 0;
+    const unsigned most_ = std::max(1u, std::thread::hardware_concurrency());
+};
+
 struct Block {
     long long start = 0;
     long long end = 0;
@@ -229,11 +275,9 @@ private:
         std::uint64_t key = 0;
         std::string columns;
         std::string& text = b.texts[index];
-        std::optional<RunLineWriter> lines;
-        if (plan_.text == RunText::Lines) {
-            text.reserve(static_cast<std::size_t>(until - from) * 300);
-            lines.emplace();
-        }
+        const bool lines = plan_.text == RunText::Lines;
+        const LineWriters::Lease writer = lines ? writers_.take() : LineWriters::Lease{writers_, nullptr};
+        if (lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
         for (long long g = from; g < until; ++g) {
             if (g / runs_ != point) {
                 point = g / runs_;
@@ -257,7 +301,7 @@ private:
                 simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
                             layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr,
                             plan_.turnshares, b.records.size() * layout_.runvalues, layout_.groups > 1);
-            if (lines) lines->append(text, record, columns);
+            if (lines) writer.append(text, record, columns);
         }
         done_.fetch_add(until - from);
         b.pending.fetch_sub(1);
@@ -386,6 +430,7 @@ private:
     // are then written again where they are, not taken afresh from the system.
     std::unique_ptr<Block> spare_;
     std::map<long long, PointTurns> held_;
+    LineWriters writers_;
 };
 
 }  // namespace

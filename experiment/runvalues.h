@@ -27,9 +27,29 @@ inline constexpr std::size_t population2at = 12;
 
 using RunValues = std::array<std::optional<Fraction>, valuecount>;
 
-// Empty where the window shows nothing: a share or growth of a population
-// without members, growth2, total2 and population 2's shares in a
-// one-population run. Totals are whole numbers (den 1).
+// Calls visit(i, value) with each value the run has, i its place in
+// valuenames, in that order. None where the window shows nothing: a share or
+// growth of a population without members, growth2, total2 and population 2's
+// shares in a one-population run. Totals are whole numbers (den 1).
+template <class Visit>
+void eachrunvalue(const RunOutcome& outcome, Visit&& visit) {
+    const auto give = [&](std::size_t i, const Fraction& q) {
+        if (q.defined()) visit(i, q);
+    };
+    const SummaryNumbers summary = summarynumbers(outcome);
+    for (std::size_t i = 0; i < summary.share.size(); ++i) give(i, summary.share[i]);
+    give(4, summary.growth1);
+    if (summary.growth2) give(5, *summary.growth2);
+    const std::size_t populations = outcome.mode == PopulationMode::TwoPopulations ? 2 : 1;
+    for (std::size_t p = 0; p < populations; ++p) give(totalsat + p, {total(outcome.final[p]), 1});
+    for (std::size_t p = 0; p < populations; ++p) {
+        const Counts& counts = outcome.final[p];
+        for (std::size_t s = 0; s < counts.size(); ++s)
+            give(population1at + 4 * p + s, {counts[s], total(counts)});
+    }
+}
+
+// The same values at their places, empty where there is none.
 RunValues runvalues(const RunOutcome& outcome);
 
 }  // namespace tussle::experiment

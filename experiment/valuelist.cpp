@@ -1,6 +1,7 @@
 #include "experiment/valuelist.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "experiment/decimal.h"
@@ -14,18 +15,20 @@ struct Number {
     std::string why;  // when there is no value
 };
 
+// Any value the range holds, and none beyond an int: no value is clamped
+// into the range.
+bool allowed(long long v, const FieldInfo& f) {
+    return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max() &&
+           f.range.contains(static_cast<int>(v));
+}
+
 Number readnumber(std::string_view text, const FieldInfo& f) {
     const std::optional<Decimal> d = readdecimal(text);
     if (!d) return {std::nullopt, f.decimals == 0 ? "not a whole number" : "not a number"};
     if (f.decimals == 0 && !d->fraction.empty()) return {std::nullopt, "not a whole number"};
     const auto v = scaled(*d, f.decimals);
-    if (!v || !f.range.contains(static_cast<int>(std::clamp<long long>(*v, -1'000'000, 1'000'000))))
-        return {std::nullopt, "not allowed"};
+    if (!v || !allowed(*v, f)) return {std::nullopt, "not allowed"};
     return {v, ""};
-}
-
-bool allowed(long long v, const FieldInfo& f) {
-    return v >= -1'000'000 && v <= 1'000'000 && f.range.contains(static_cast<int>(v));
 }
 
 }  // namespace

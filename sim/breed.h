@@ -20,7 +20,8 @@ inline float mutationchance(const SimulationSettings& settings) {
 
 namespace detail {
 
-inline std::int16_t& at(std::array<std::int16_t, strategycount>& a, Strategy s) {
+template <class Value>
+Value& at(std::array<Value, strategycount>& a, Strategy s) {
     return a[static_cast<std::size_t>(slot(s))];
 }
 

@@ -31,11 +31,11 @@ public:
     // mutant. A birth resets its pool to 0, which meets the death test when
     // the death threshold is 0; a death takes a member only from a strategy
     // that has one.
-    void apply(PopulationLanes& pop, std::uint64_t born, std::uint64_t low) const {
+    template <class CountLanes>
+    void apply(PopulationLanes<CountLanes>& pop, std::uint64_t born, std::uint64_t low) const {
         const std::uint64_t added = born >> 15;
-        const std::uint64_t withmembers = (pop.count + added + everylane(0x7FFF)) & lanetops;
-        const std::uint64_t died = (low | (born & bornmaydie_)) & withmembers;
-        pop.count += added - (died >> 15);
+        const std::uint64_t died = (low | (born & bornmaydie_)) & pop.count.withmembers(added);
+        pop.count.change(added, died >> 15);
         const std::uint64_t reset = ((born | low) >> 15) * 0xFFFFU;
         pop.pool = (pop.pool & ~reset) | (everylane(poolbias) & reset);
     }

@@ -1,6 +1,7 @@
-// A population as the run's turns hold it: its four counts and its four pools
-// each as one word of four 16-bit lanes, in slot order. A payoff is then one
-// addition and each test of the breeding pass a few operations on a word.
+// A population as the run's turns hold it: its four pools as one word of four
+// 16-bit lanes, in slot order, and its four counts in lanes of their own. A
+// payoff is then one addition and each test of the breeding pass a few
+// operations on a word.
 #pragma once
 
 #include <array>
@@ -29,31 +30,84 @@ constexpr std::uint64_t everylane(int value) {
 // carry a test's result.
 inline constexpr int poolbias = 0x4000;
 
+// A population's four counts in four 16-bit lanes of one word, for runs
+// whose counts stay below 2^15 (narrowturns in sim/run.h): a birth or death is
+// one addition on the word.
+struct NarrowCounts {
+    std::uint64_t word = 0;
+
+    static NarrowCounts of(const Counts& count) {
+        NarrowCounts lanes;
+        for (int s = 0; s < strategycount; ++s)
+            lanes.word |= static_cast<std::uint64_t>(count[static_cast<std::size_t>(s)] & 0xFFFF) << (16 * s);
+        return lanes;
+    }
+    Counts counts() const {
+        // Through 16-bit numbers, which the compiler widens all at once.
+        std::array<std::uint16_t, strategycount> narrow;
+        static_assert(sizeof narrow == sizeof word);
+        std::memcpy(narrow.data(), &word, sizeof word);
+        Counts count;
+        for (std::size_t s = 0; s < narrow.size(); ++s) count[s] = narrow[s];
+        return count;
+    }
+    // The top bit of each lane that has members once `added` (one in the
+    // lowest bit of a lane) has joined it.
+    std::uint64_t withmembers(std::uint64_t added) const {
+        return (word + added + everylane(0x7FFF)) & lanetops;
+    }
+    void change(std::uint64_t added, std::uint64_t removed) { word += added - removed; }
+};
+
+// The same four counts as 32-bit numbers, for runs whose counts may pass
+// 2^15: long runs and large populations.
+struct WideCounts {
+    Counts count{};
+
+    static WideCounts of(const Counts& count) { return {count}; }
+    Counts counts() const { return count; }
+    std::uint64_t withmembers(std::uint64_t added) const {
+        std::uint64_t tops = 0;
+        for (int s = 0; s < strategycount; ++s) {
+            const auto one = static_cast<std::int32_t>((added >> (16 * s)) & 1U);
+            if (count[static_cast<std::size_t>(s)] + one > 0) tops |= std::uint64_t{0x8000} << (16 * s);
+        }
+        return tops;
+    }
+    void change(std::uint64_t added, std::uint64_t removed) {
+        for (int s = 0; s < strategycount; ++s) {
+            count[static_cast<std::size_t>(s)] += static_cast<std::int32_t>((added >> (16 * s)) & 1U) -
+                                                  static_cast<std::int32_t>((removed >> (16 * s)) & 1U);
+        }
+    }
+};
+
+// A population as the run's turns hold it: its counts, and its four pools as
+// one word of four 16-bit lanes in slot order, whatever the counts' width.
+template <class CountLanes>
 struct PopulationLanes {
-    std::uint64_t count = 0;
+    CountLanes count{};
     std::uint64_t pool = everylane(poolbias);
 };
 
-inline PopulationLanes tolanes(const PopulationState& pop) {
-    PopulationLanes lanes;
-    lanes.count = 0;
+template <class CountLanes>
+PopulationLanes<CountLanes> tolanes(const PopulationState& pop) {
+    PopulationLanes<CountLanes> lanes;
+    lanes.count = CountLanes::of(pop.count);
     lanes.pool = 0;
-    for (int s = 0; s < strategycount; ++s) {
-        const auto i = static_cast<std::size_t>(s);
-        lanes.count |= static_cast<std::uint64_t>(static_cast<std::uint16_t>(pop.count[i])) << (16 * s);
-        lanes.pool |= static_cast<std::uint64_t>(pop.pool[i] + poolbias) << (16 * s);
-    }
+    for (int s = 0; s < strategycount; ++s)
+        lanes.pool |= static_cast<std::uint64_t>(pop.pool[static_cast<std::size_t>(s)] + poolbias)
+                      << (16 * s);
     return lanes;
 }
 
-inline Counts countsof(const PopulationLanes& lanes) {
-    Counts count;
-    static_assert(sizeof count == sizeof lanes.count);
-    std::memcpy(count.data(), &lanes.count, sizeof count);
-    return count;
+template <class CountLanes>
+Counts countsof(const PopulationLanes<CountLanes>& lanes) {
+    return lanes.count.counts();
 }
 
-inline PopulationState tostate(const PopulationLanes& lanes) {
+template <class CountLanes>
+PopulationState tostate(const PopulationLanes<CountLanes>& lanes) {
     PopulationState pop;
     pop.count = countsof(lanes);
     for (int s = 0; s < strategycount; ++s) {

@@ -51,7 +51,7 @@ constexpr PayoffMatrix standardpayoffs() {
 // three comparisons without a branch. A number above a share passes it. A
 // number equal to H passes H and every share equal to H, those of the
 // strategies after Hawk without members (shares of different sums differ, as
-// totals stay far below 2^24): it draws the first strategy after Hawk that has
+// totals stay below mostmembers, under 2^24): it draws the first strategy after Hawk that has
 // members (with Hawks alone H is 1, which the source never gives). The bounds
 // rise, so the number of shares passed is the slot drawn.
 //
@@ -62,6 +62,7 @@ struct DrawShares {
     std::int32_t members = 0;  // the population's members; 0: nothing to draw
 };
 static_assert(sizeof(DrawShares) == 4 * sizeof(float));
+static_assert(mostmembers < (1LL << 24));
 
 namespace detail {
 
@@ -72,7 +73,7 @@ inline float floatabove(float x) { return std::bit_cast<float>(std::bit_cast<std
 
 inline DrawShares drawshares(const Counts& count) {
     DrawShares shares;
-    const std::int16_t t = total(count);
+    const std::int32_t t = total(count);
     if (t <= 0) return shares;
     const auto cumulative = [t](int part) {
         return static_cast<float>(static_cast<double>(part) / static_cast<double>(t));
@@ -117,7 +118,7 @@ inline std::uint32_t gridabove(float x) {
 // strategies after Hawk without members, told by the counts.
 inline GridShares gridshares(const Counts& count) {
     GridShares shares;
-    const std::int16_t t = total(count);
+    const std::int32_t t = total(count);
     if (t <= 0) return shares;
     const auto cumulative = [t](int part) {
         return static_cast<float>(static_cast<double>(part) / static_cast<double>(t));

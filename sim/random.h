@@ -78,12 +78,11 @@ constexpr Pcg32Steps<positions> pcg32steps() {
 
 // pcg32 read by position: the number i places after the next one is known
 // without taking the ones before it, so a turn can look at the numbers its
-// breeding pass would take before it takes them, and a re-seed reads its two
-// numbers from the state the turn started with instead of stepping through the
-// turn's. The numbers are pcg32's, in the same order.
+// breeding pass would take before it takes them, and skip them at once when
+// it needs none of them. The numbers are pcg32's, in the same order.
 class LookaheadPcg32 {
 public:
-    // How far ahead a number can be read.
+    // How far ahead a number can be read, and how many can be skipped at once.
     static constexpr int reach = 8;
 
     // The state and stream pcg32(initstate, stream) starts with.
@@ -101,50 +100,35 @@ public:
     }
 
     // The state the next number comes from, as a plain pcg32 would hold it,
-    // plus `offset`: added to the part that does not wait on the state, so
-    // the sum waits on one multiplication and one addition.
-    std::uint64_t current(std::uint64_t offset = 0) const {
-        const auto at = static_cast<std::size_t>(taken_);
-        return steps.factor[at] * base_ + (steps.increments[at] * inc_ + offset);
-    }
+    // plus `offset`.
+    std::uint64_t current(std::uint64_t offset = 0) const { return state_ + offset; }
     // Goes on from `state` on the same stream, without pcg32's seeding step.
-    void restart(std::uint64_t state) {
-        base_ = state;
-        taken_ = 0;
-    }
+    void restart(std::uint64_t state) { state_ = state; }
 
     // The output i places after the next one (0: the next); i < reach.
-    std::uint32_t ahead(int i) const { return detail::Pcg32Parts::outputof(state(taken_ + i)); }
+    std::uint32_t ahead(int i) const { return detail::Pcg32Parts::outputof(state(i)); }
     std::uint32_t operator()() {
-        const std::uint32_t bits = ahead(0);
-        skip(1);
+        const std::uint32_t bits = detail::Pcg32Parts::outputof(state_);
+        state_ = state_ * detail::Pcg32Parts::multiplier() + inc_;
         return bits;
     }
     // Takes n numbers unread; n <= reach.
-    void skip(int n) {
-        taken_ += n;
-        if (taken_ >= reach) [[unlikely]] {
-            base_ = state(taken_);
-            taken_ = 0;
-        }
-    }
+    void skip(int n) { state_ = state(n); }
 
 private:
-    static constexpr detail::Pcg32Steps<2 * reach> steps = detail::pcg32steps<2 * reach>();
+    static constexpr detail::Pcg32Steps<reach + 1> steps = detail::pcg32steps<reach + 1>();
 
     std::uint64_t state(int q) const {
         const auto at = static_cast<std::size_t>(q);
-        return steps.factor[at] * base_ + steps.increments[at] * inc_;
+        return steps.factor[at] * state_ + steps.increments[at] * inc_;
     }
     // pcg32's seeding: one step from initstate + inc.
     void start(std::uint64_t initstate) {
-        base_ = (initstate + inc_) * detail::Pcg32Parts::multiplier() + inc_;
-        taken_ = 0;
+        state_ = (initstate + inc_) * detail::Pcg32Parts::multiplier() + inc_;
     }
 
-    std::uint64_t base_ = 0;  // the state at position 0
+    std::uint64_t state_ = 0;  // the state the next number comes from
     std::uint64_t inc_ = 0;
-    int taken_ = 0;  // numbers taken since base_, below reach
 };
 
 // The system clock in nanoseconds since the epoch, and a steady clock in
@@ -192,8 +176,7 @@ public:
     float next() override { return unitfloat(generator_()); }
     // The number i places after the next one, not taken; i < LookaheadPcg32::reach.
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
-    // The same numbers as their k: next() is nextgrid() / 2^24.
-    std::uint32_t nextgrid() { return unitgrid(generator_()); }
+    // The same as its k: ahead(i) is aheadgrid(i) / 2^24.
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
@@ -225,7 +208,6 @@ public:
     }
     float next() override { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
-    std::uint32_t nextgrid() { return unitgrid(generator_()); }
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 
@@ -250,7 +232,6 @@ public:
     }
     float next() { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
-    std::uint32_t nextgrid() { return unitgrid(generator_()); }
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }
 

@@ -38,7 +38,8 @@ void TableWriter::form(ResultsRow& row, int population, const Counts& count) {
         const auto [s, column] = cells.shares[static_cast<std::size_t>(i)];
         return {count[static_cast<std::size_t>(s)], row[static_cast<std::size_t>(column)]};
     };
-    if (all > 0 && (count[0] | count[1] | count[2] | count[3]) >= 0) {
+    // The short form's 32-bit quotient holds shares of populations of up to 429,496.
+    if (smallquotient(all, all) && (count[0] | count[1] | count[2] | count[3]) >= 0) {
         for (int i = 0; i < cells.count; ++i) {
             const auto [members, cell] = share(i);
             const ShortText text = sharetext(smallhundredths(members, all));

@@ -44,6 +44,20 @@ struct RunOutcome {
 template <class Source, class Observer>
 RunOutcome runturns(const SimulationSettings& settings, Source& random, Observer&& observe);
 
+// Whether every count of a run with these settings stays within NarrowCounts'
+// 16-bit lanes at every turn: a population's members, at most its start plus
+// the most a turn can add (mostbornaturn) at each turn, stay below 2^15.
+// Otherwise the run holds its counts in WideCounts.
+constexpr bool narrowcountsfit(const SimulationSettings& settings) {
+    const long long added = static_cast<long long>(mostbornaturn) * settings.turns;
+    for (const auto& population : settings.initialcount) {
+        long long start = 0;
+        for (const int c : population) start += c;
+        if (start + added > 0x7FFF) return false;
+    }
+    return true;
+}
+
 // The same without a per-turn record.
 template <class Source>
 RunOutcome runturns(const SimulationSettings& settings, Source& random) {
@@ -73,12 +87,11 @@ struct TurnRules {
     std::uint32_t mutantbelow;  // a mutation draw's k below this brings a mutant; 0: none can
 };
 
-// A source whose numbers can be read before they are taken, and taken as
-// their k (a number is k / 2^24).
+// A source whose numbers can be read, as their k (a number is k / 2^24),
+// before they are taken.
 template <class Source>
 concept Lookahead = requires(Source& random, const Source& seen, int n) {
     { seen.aheadgrid(n) } -> std::same_as<std::uint32_t>;
-    { random.nextgrid() } -> std::same_as<std::uint32_t>;
     random.skip(n);
 };
 
@@ -87,25 +100,33 @@ template <class Source>
 using SharesFor = std::conditional_t<Lookahead<Source>, GridShares, DrawShares>;
 
 // What a turn hands to the next: both populations, and the shares their draws
-// compare with, which only the breeding pass changes.
-template <class Shares>
+// compare with, which only the breeding pass changes. CountLanes holds the
+// counts: NarrowCounts or WideCounts (sim/lanes.h).
+template <class Shares, class CountLanes>
 struct TurnState {
     TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules)
-        : pop{tolanes(pop1), tolanes(pop2)} {
+        : pop{tolanes<CountLanes>(pop1), tolanes<CountLanes>(pop2)} {
         follow(rules);
     }
     // After a breeding pass that may have changed population 1, 2 or both.
     // Always inlined: about one turn in four has a birth or a death, and a
     // call there costs as much as the shares it forms.
     [[gnu::always_inline]] void follow(const TurnRules& rules, bool changed1 = true, bool changed2 = true) {
-        if (changed1) shares1 = sharesof(countsof(pop[0]));
-        if (changed2) shares2 = sharesof(countsof(pop[1]));
-        drawable = shares1.members > 0 && (!rules.two || shares2.members > 0);
+        // Mostly one population changed, either as likely: its shares are
+        // formed without a branch on which. The two are summed, since a branch
+        // on either alone would be a guess.
+        if (static_cast<int>(changed1) + static_cast<int>(changed2) == 2) [[unlikely]] {
+            shares[0] = sharesof(countsof(pop[0]));
+            shares[1] = sharesof(countsof(pop[1]));
+        } else {
+            const std::size_t i = changed1 ? 0 : 1;
+            shares[i] = sharesof(countsof(pop[i]));
+        }
+        drawable = shares[0].members > 0 && (!rules.two || shares[1].members > 0);
     }
 
-    std::array<PopulationLanes, 2> pop;
-    Shares shares1;
-    Shares shares2;
+    std::array<PopulationLanes<CountLanes>, 2> pop;
+    std::array<Shares, 2> shares;
     bool drawable = false;  // both contestants' populations have members
 
 private:
@@ -122,7 +143,8 @@ private:
 // mutation draw takes one number, and two only when it brings one. At
 // mutation chance 0 no draw can bring one, and none is read.
 template <class Source>
-bool withoutmutants(const Source& random, int births, std::uint32_t mutantbelow) {
+[[gnu::always_inline]] inline bool withoutmutants(const Source& random, int births,
+                                                  std::uint32_t mutantbelow) {
     if constexpr (Lookahead<Source>) {
         if (mutantbelow == 0) return true;
         // Most passes have one birth or two: both numbers are read without a
@@ -139,21 +161,30 @@ bool withoutmutants(const Source& random, int births, std::uint32_t mutantbelow)
     }
 }
 
-// The slot a draw from these shares gives, taking one number.
+// The slots of the encounter's two draws, row then column, taking two
+// numbers. A source read ahead reads both from the state the turn's re-seed
+// left and then steps past them at once, so the next re-seed waits on one
+// step, not on two in a row.
 template <class Source>
-[[gnu::always_inline]] inline int drawnslot(const SharesFor<Source>& shares, Source& random) {
+[[gnu::always_inline]] inline std::array<int, 2> drawnslots(const SharesFor<Source>& row,
+                                                            const SharesFor<Source>& column, Source& random) {
     if constexpr (Lookahead<Source>) {
-        return drawslot(shares, random.nextgrid());
+        const std::array<int, 2> drawn{drawslot(row, random.aheadgrid(0)),
+                                       drawslot(column, random.aheadgrid(1))};
+        random.skip(2);
+        return drawn;
     } else {
-        return drawslot(shares, random.next());
+        const int first = drawslot(row, random.next());
+        return {first, drawslot(column, random.next())};
     }
 }
 
 // The pass as the rules state it, for a pass with a mutant, or whenever the
 // source cannot be read ahead.
-template <class Source>
-[[gnu::always_inline]] inline void exactpass(TurnState<SharesFor<Source>>& state, const TurnRules& rules,
-                                             const SimulationSettings& settings, Source& random) {
+template <class CountLanes, class Source>
+[[gnu::always_inline]] inline void exactpass(TurnState<SharesFor<Source>, CountLanes>& state,
+                                             const TurnRules& rules, const SimulationSettings& settings,
+                                             Source& random) {
     PopulationState pop1 = tostate(state.pop[0]);
     PopulationState pop2 = tostate(state.pop[1]);
     if (rules.two) {
@@ -161,20 +192,20 @@ template <class Source>
     } else {
         breed1pop(pop1, settings, random);
     }
-    state.pop = {tolanes(pop1), tolanes(pop2)};
+    state.pop = {tolanes<CountLanes>(pop1), tolanes<CountLanes>(pop2)};
 }
 
 // One turn: re-seed, the encounter (none while a contestant's population is
 // empty), the breeding pass.
-template <class Source>
-[[gnu::always_inline]] inline void turn(TurnState<SharesFor<Source>>& state, const TurnRules& rules,
-                                        const SimulationSettings& settings, Source& random) {
+template <class CountLanes, class Source>
+[[gnu::always_inline]] inline void turn(TurnState<SharesFor<Source>, CountLanes>& state,
+                                        const TurnRules& rules, const SimulationSettings& settings,
+                                        Source& random) {
     random.reseed();
-    PopulationLanes& pop1 = state.pop[0];
-    PopulationLanes& pop2 = state.pop[1];
+    PopulationLanes<CountLanes>& pop1 = state.pop[0];
+    PopulationLanes<CountLanes>& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const int row = drawnslot(state.shares1, random);
-        const int column = drawnslot(rules.two ? state.shares2 : state.shares1, random);
+        const auto [row, column] = drawnslots(state.shares[0], state.shares[rules.two ? 1 : 0], random);
         const PayoffLanes& paid =
             rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
         pop1.pool += paid.pop1;
@@ -206,7 +237,7 @@ template <class Source>
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               Source& random) {
     const detail::TurnRules rules(settings);
-    detail::TurnState<detail::SharesFor<Source>> state(pop1, pop2, rules);
+    detail::TurnState<detail::SharesFor<Source>, WideCounts> state(pop1, pop2, rules);
     detail::turn(state, rules, settings, random);
     pop1 = tostate(state.pop[0]);
     pop2 = tostate(state.pop[1]);
@@ -214,7 +245,7 @@ void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSett
 
 namespace detail {
 
-template <class Source, class Observer>
+template <class CountLanes, class Source, class Observer>
 [[gnu::always_inline]] inline RunOutcome turnloop(const SimulationSettings& settings, Source& random,
                                                   Observer& observe) {
     // A copy of its own, so the loop need not read the settings again after
@@ -222,7 +253,7 @@ template <class Source, class Observer>
     const SimulationSettings s = settings;
     random.reseed();
     const TurnRules rules(s);
-    TurnState<SharesFor<Source>> state(startpopulation(s, 1), startpopulation(s, 2), rules);
+    TurnState<SharesFor<Source>, CountLanes> state(startpopulation(s, 1), startpopulation(s, 2), rules);
     for (int turn = 1; turn <= s.turns; ++turn) {
         detail::turn(state, rules, s, random);
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {
@@ -237,19 +268,39 @@ template <class Source, class Observer>
 
 }  // namespace detail
 
-template <class Source, class Observer>
-RunOutcome runturns(const SimulationSettings& settings, Source& random, Observer&& observe) {
-    validatesettings(settings);
+namespace detail {
+
+// The turns with the counts held in CountLanes, for settings already checked.
+template <class CountLanes, class Source, class Observer>
+[[gnu::always_inline]] inline RunOutcome runturnsin(const SimulationSettings& settings, Source& random,
+                                                    Observer& observe) {
     if constexpr (std::is_final_v<Source> && std::is_copy_assignable_v<Source>) {
         // The generator's state lives in registers for the run: a local copy
         // whose address no call the loop cannot see into could know.
         Source local = random;
-        const RunOutcome outcome = detail::turnloop(settings, local, observe);
+        const RunOutcome outcome = turnloop<CountLanes>(settings, local, observe);
         random = std::move(local);
         return outcome;
     } else {
-        return detail::turnloop(settings, random, observe);
+        return turnloop<CountLanes>(settings, random, observe);
     }
+}
+
+// Each loop in a function of its own, so that the code of the narrow one,
+// which nearly every run takes, stays as it would be alone.
+template <class CountLanes, class Source, class Observer>
+[[gnu::noinline]] RunOutcome turnsin(const SimulationSettings& settings, Source& random, Observer& observe) {
+    return runturnsin<CountLanes>(settings, random, observe);
+}
+
+}  // namespace detail
+
+template <class Source, class Observer>
+RunOutcome runturns(const SimulationSettings& settings, Source& random, Observer&& observe) {
+    validatesettings(settings);
+    // Both hold every count exactly; the narrow lanes are the faster.
+    if (narrowcountsfit(settings)) return detail::turnsin<NarrowCounts>(settings, random, observe);
+    return detail::turnsin<WideCounts>(settings, random, observe);
 }
 
 }  // namespace tussle

@@ -47,8 +47,9 @@ struct IntRange {
     }
 };
 
-inline constexpr IntRange countrange{0, 100, 1};
-inline constexpr IntRange turnsrange{50, 3000, 50};
+// What a run allows; the window offers the smaller lists of ui/listtable.cpp.
+inline constexpr IntRange countrange{0, 10000, 1};
+inline constexpr IntRange turnsrange{50, 1000000, 50};
 inline constexpr IntRange reproductionrange{10, 200, 10};
 inline constexpr IntRange deathrange{0, -200, -10};
 inline constexpr IntRange valuerange{0, 10000, 1};
@@ -62,6 +63,13 @@ inline constexpr int payoffbound = 8000;
 // The mutation rates are k / 20 for k = 0..20 (0, 0.05, ..., 1).
 inline constexpr int mutationsteps = 21;
 constexpr double mutationrateat(int k) { return k / 20.0; }
+
+// The most members a turn can add to a population: every birth test met,
+// each birth with a mutant.
+inline constexpr int mostbornaturn = 2 * strategycount;
+// The most members a population can have under the allowed settings.
+inline constexpr long long mostmembers = static_cast<long long>(strategycount) * countrange.last +
+                                         static_cast<long long>(mostbornaturn) * turnsrange.last;
 
 // Sum of a population's four initial counts; population is 1 or 2.
 int initialtotal(const SimulationSettings& settings, int population);

@@ -46,6 +46,60 @@ constexpr ShortText smallwholetext(std::uint32_t value) {
     return {five >> (8 * (5 - length)), length};
 }
 
+namespace detail {
+
+// The eight digits of a number below 100000000, leading zeros included, the
+// first in the lowest byte.
+constexpr std::uint64_t eightdigits(std::uint32_t value) {
+    const std::uint32_t high = value / 10000, low = value % 10000;
+    return digitpair(high / 100) | digitpair(high % 100) << 16 | digitpair(low / 100) << 32 |
+           digitpair(low % 100) << 48;
+}
+
+// A number below 100000000 without its leading zeros, 0 as "0".
+inline char* leadingdigits(char* at, std::uint32_t value) {
+    const std::size_t length =
+        1 + static_cast<std::size_t>(value >= 10) + static_cast<std::size_t>(value >= 100) +
+        static_cast<std::size_t>(value >= 1000) + static_cast<std::size_t>(value >= 10000) +
+        static_cast<std::size_t>(value >= 100000) + static_cast<std::size_t>(value >= 1000000) +
+        static_cast<std::size_t>(value >= 10000000);
+    const std::uint64_t digits = eightdigits(value) >> (8 * (8 - length));
+    std::memcpy(at, &digits, sizeof digits);
+    return at + length;
+}
+
+inline char* alldigits(char* at, std::uint32_t value) {
+    const std::uint64_t digits = eightdigits(value);
+    std::memcpy(at, &digits, sizeof digits);
+    return at + 8;
+}
+
+}  // namespace detail
+
+// The decimal digits of a whole number, without a terminating zero, eight at a
+// time from the table of pairs: the per-run CSV has a seed of twenty digits on
+// every line. Returns their end; writes no further than 20 characters from `at`.
+inline constexpr std::size_t digitsroom = 20;
+inline char* wholedigits(char* at, std::uint64_t value) {
+    constexpr std::uint64_t eight = 100000000;
+    if (value < eight) return detail::leadingdigits(at, static_cast<std::uint32_t>(value));
+    if (value < eight * eight) {
+        at = detail::leadingdigits(at, static_cast<std::uint32_t>(value / eight));
+        return detail::alldigits(at, static_cast<std::uint32_t>(value % eight));
+    }
+    at = detail::leadingdigits(at, static_cast<std::uint32_t>(value / (eight * eight)));
+    at = detail::alldigits(at, static_cast<std::uint32_t>(value / eight % eight));
+    return detail::alldigits(at, static_cast<std::uint32_t>(value % eight));
+}
+
+// A minus sign when negative, then the digits: room for 21 characters.
+inline char* signeddigits(char* at, long long value) {
+    if (value >= 0) return wholedigits(at, static_cast<std::uint64_t>(value));
+    *at = '-';
+    // In unsigned arithmetic, so even the most negative value has one.
+    return wholedigits(at + 1, 0ULL - static_cast<std::uint64_t>(value));
+}
+
 // The "Percent" text of a number of hundredths below 1000000: "W.CC%".
 constexpr ShortText hundredthstext(std::uint32_t hundredths) {
     const ShortText whole = smallwholetext(hundredths / 100);

@@ -14,8 +14,12 @@ QStringList rangeentries(const IntRange& range) {
     return out;
 }
 
-QStringList counts() { return rangeentries(countrange); }
-QStringList turns() { return rangeentries(turnsrange); }
+// The window's own lists: runs of tussle-batch may be longer and larger.
+constexpr IntRange windowcounts{0, 100, 1};
+constexpr IntRange windowturns{50, 3000, 50};
+
+QStringList counts() { return rangeentries(windowcounts); }
+QStringList turns() { return rangeentries(windowturns); }
 QStringList reproduction() { return rangeentries(reproductionrange); }
 QStringList death() { return rangeentries(deathrange); }
 

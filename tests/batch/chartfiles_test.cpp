@@ -110,6 +110,81 @@ TEST(Charts, OverOneOrTwoSweptSettings) {
     EXPECT_EQ(image.size(), QSize(1200, 720));
 }
 
+// The least and the greatest mean of a value over the points, from --stats.
+std::pair<double, double> meanrange(const Table& stats, const std::string& value) {
+    double low = 1e300, high = -1e300;
+    for (const auto& row : stats.rows) {
+        if (row.at("value") != value || row.at("mean").empty()) continue;
+        low = std::min(low, std::stod(row.at("mean")));
+        high = std::max(high, std::stod(row.at("mean")));
+    }
+    return {low, high};
+}
+
+// --map shows any value: named in the title and the scale with its unit, the
+// scale spanning the points' means as --stats gives them; a share of runs
+// with its Wilson interval in each cell where there is room.
+TEST(Charts, MapOfAChosenValue) {
+    QTemporaryDir folder;
+    const QStringList two{"--hawks1", "0,25,50", "--reproduction", "50,100", "--runs", "10",
+                          "--seed",   "1",       "--turns",        "100"};
+    const QString map = folder.filePath("total.svg");
+    ran(two + QStringList{"--map", "total1", "--chart", map});
+    const std::string drawn = readall(map);
+    EXPECT_NE(drawn.find("Mean final size of population 1 (members) over --hawks1 (across) and "
+                         "--reproduction (up)"),
+              std::string::npos);
+    EXPECT_EQ(drawn.find("Mean final Hawk share"), std::string::npos);
+    const Table stats = readtable(ran(two + QStringList{"--stats"}).out);
+    const auto [low, high] = meanrange(stats, "total1");
+    // Whole members where the scale's steps are 10 or more.
+    ASSERT_GE(high - low, 50);
+    for (const double bound : {low, high}) {
+        const std::string label = ">" + QString::number(bound, 'f', 0).toStdString() + "<";
+        EXPECT_NE(drawn.find(label), std::string::npos) << label;
+    }
+
+    // Few Hawks at the start die out in some runs, not in others.
+    const QStringList few{"--hawks1", "1,2",    "--death", "-100,-20", "--runs",
+                          "40",       "--seed", "4",       "--turns",  "200"};
+    const QString extinct = folder.filePath("extinct.svg");
+    ran(few + QStringList{"--map", "hawkextinct1", "--chart", extinct});
+    const std::string cells = readall(extinct);
+    EXPECT_NE(cells.find("Share of runs in which population 1's Hawks died out"), std::string::npos);
+    EXPECT_NE(cells.find("Below each share: its 95% Wilson interval"), std::string::npos);
+    int intervals = 0;
+    for (const auto& row : readtable(ran(few + QStringList{"--stats"}).out).rows) {
+        if (row.at("value") != "hawkextinct1") continue;
+        ++intervals;
+        const QString interval = QString::number(std::stod(row.at("ci95low")), 'f', 2) + QChar(0x2013) +
+                                 QString::number(std::stod(row.at("ci95high")), 'f', 2);
+        EXPECT_NE(cells.find(interval.toStdString()), std::string::npos) << interval.toStdString();
+    }
+    EXPECT_EQ(intervals, 4);
+}
+
+// Over one setting, --map draws the value's mean and band against the setting.
+TEST(Charts, LineOfAChosenValue) {
+    QTemporaryDir folder;
+    const QString line = folder.filePath("line.svg");
+    ran({"--death", "-200:0:50", "--runs", "20", "--seed", "1", "--turns", "300", "--map", "total1",
+         "--chart", line});
+    const std::string svg = readall(line);
+    for (const char* text : {"Mean final size of population 1 (members) against --death", "Mean of the runs",
+                             "Expected by this model at the last turn",
+                             "Mean final size of population 1 (members; 95% confidence band)"})
+        EXPECT_NE(svg.find(text), std::string::npos) << text;
+    for (const char* text : {"Dove", "rest point"}) EXPECT_EQ(svg.find(text), std::string::npos) << text;
+    // This model expects no extinction: the legend names no line it has not drawn.
+    const QString extinct = folder.filePath("extinct.svg");
+    ran({"--death", "-200:0:50", "--runs", "20", "--seed", "1", "--turns", "300", "--map", "hawkextinct1",
+         "--chart", extinct});
+    const std::string shares = readall(extinct);
+    EXPECT_NE(shares.find("Share of runs in which population 1's Hawks died out (95% Wilson interval)"),
+              std::string::npos);
+    EXPECT_EQ(shares.find("Expected by this model"), std::string::npos);
+}
+
 // Two populations: each population's shares, and below them how far apart
 // their mixes lie; one population keeps its chart of the shares alone.
 TEST(Charts, OfTwoPopulationsDrawEachAndTheirDistance) {

@@ -120,6 +120,28 @@ TEST_F(StatsFrom, PiecesGiveTheStatisticsAndChartsOfTheWholeBatch) {
     EXPECT_EQ(readall(file("c.png")), readall(file("w.png")));
 }
 
+// A chart of any value read back, final counts and extinctions too, is that
+// of the batch; a value the files' sweep does not have is refused before they are read.
+TEST_F(StatsFrom, ChartsOfAChosenValueAreThoseOfTheBatch) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
+    const QStringList files = pieces(sweep, 3);
+    for (const char* value : {"hawkcount1", "retaliatorextinct1", "doveextinct1turn", "total1"}) {
+        const QStringList map{"--map", value};
+        ASSERT_EQ(run(sweep + map + QStringList{"--chart", file("whole.svg")}).exitcode, 0) << value;
+        const Outcome combined =
+            run(QStringList{"--stats-from"} + files + map + QStringList{"--chart", file("combined.svg")});
+        ASSERT_EQ(combined.exitcode, 0) << combined.err;
+        EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg"))) << value;
+    }
+    const Outcome two =
+        run(QStringList{"--stats-from"} + files +
+            QStringList{"--map", "total2", "--chart", file("two.svg"), "--output", file("o.csv")});
+    EXPECT_EQ(two.exitcode, 2);
+    EXPECT_NE(two.err.find("--map total2: not allowed with one population"), std::string::npos) << two.err;
+    EXPECT_FALSE(QFile::exists(file("two.svg")));
+    EXPECT_FALSE(QFile::exists(file("o.csv")));
+}
+
 // One point's chart of every turn replays the runs from their seeds; in two
 // populations with each population's shares and their distance.
 TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {

@@ -127,13 +127,13 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"--mode 3", {"--mode", "3", "1 or 2"}},
-        {"--hawks1 101", {"--hawks1", "101", "0 to 100"}},
-        {"--doves2 -1", {"--doves2", "-1", "0 to 100"}},
+        {"--hawks1 10001", {"--hawks1", "10001", "0 to 10000"}},
+        {"--doves2 -1", {"--doves2", "-1", "0 to 10000"}},
         {"--bullies1 5", {"--bullies1", "5", "--bully"}},
         {"--retaliators2 1", {"--retaliators2", "1", "--retaliator"}},
-        {"--turns 75", {"--turns", "75", "50 to 3000 in steps of 50"}},
-        {"--turns 3050", {"--turns", "3050", "50 to 3000"}},
-        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 3000"}},
+        {"--turns 75", {"--turns", "75", "50 to 1000000 in steps of 50"}},
+        {"--turns 1000050", {"--turns", "1000050", "50 to 1000000"}},
+        {"--turns 2e2", {"--turns", "2e2", "whole number", "50 to 1000000"}},
         {"--reproduction 205", {"--reproduction", "205", "10 to 200 in steps of 10"}},
         {"--death 10", {"--death", "10", "0 down to -200"}},
         {"--death -105", {"--death", "-105", "0 down to -200 in steps of 10"}},
@@ -150,7 +150,7 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--threads 0", {"--threads", "0", "1 to 1024"}},
         {"--chart out.jpg", {"--chart", "out.jpg", ".svg or .png"}},
         {"--chart /no/such/folder/out.svg", {"--chart", "/no/such/folder/out.svg", "folder"}},
-        {"--turns", {"--turns", "missing value", "50 to 3000"}},
+        {"--turns", {"--turns", "missing value", "50 to 1000000"}},
         {"--turns= --runs 2", {"--turns", "missing value"}},
         {"--seed --runs 2", {"--seed", "missing value"}},
         {"--frobnicate 3", {"--frobnicate", "unknown flag", "--help"}},
@@ -189,6 +189,17 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--mode 1 --hawks2 10", {"--hawks2", "not allowed with --mode 1", "--mode 2"}},
         {"--doves2 0:100:10", {"--doves2", "not allowed with one population", "--mode 2"}},
         {"--bully --bullies2 3 --mode=1", {"--bullies2", "--mode 1"}},
+        // Statistics of every turn of a million-turn point would not fit in memory.
+        {"--turns 10050 --per-turn", {"--turns 10050", "--per-turn", "at most 10000 turns"}},
+        {"--turns 50,20000 --per-turn", {"--turns 20000", "--per-turn"}},
+        {"--turns 1000000 --chart out.svg", {"--turns 1000000", "--chart", "at most 10000 turns"}},
+        // A chart's value: a known one, on the chart of a sweep that has it.
+        {"--map hawks --chart /tmp/m.svg --death -50,-100",
+         {"--map hawks", "not a value a chart shows", "hawkshare", "total2", "hawkcount1", "extinct2turn"}},
+        {"--map total1 --death -50,-100", {"--map", "without --chart"}},
+        {"--map total1 --chart /tmp/m.svg", {"--map total1", "without a swept setting", "one or two"}},
+        {"--map hawkshare2 --chart /tmp/m.svg --death -50,-100", {"--map hawkshare2", "one population"}},
+        {"--map dovecount2 --chart /tmp/m.svg --mode 2 --death -50,-100 --part 1/2 --seed 1", {"--part"}},
     };
     for (const Case& c : cases) {
         const ParseResult r = parseoptions(split(c.line));
@@ -203,6 +214,16 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
     }
 }
 
+// Long runs go with every output that holds no statistics of each turn.
+TEST(Options, LongRunsWithoutPerTurnStatistics) {
+    for (const char* line :
+         {"--turns 1000000", "--turns 1000000 --stats", "--turns 1000000 --long", "--turns 10000 --per-turn",
+          "--turns 1000000 --hawks1 10000 --theory", "--turns 1000000 --death -100,-200 --chart out.svg"}) {
+        const ParseResult r = parseoptions(split(line));
+        EXPECT_TRUE(r.options.has_value()) << line << " -> " << r.err;
+    }
+}
+
 // Where some point has two populations, population 2's settings apply to those points.
 TEST(Options, Population2SettingsNeedAPointWithTwoPopulations) {
     for (const char* line : {"--mode 2 --hawks2 10", "--mode 1,2 --hawks2 10", "--hawks2 10 --mode 2,1"}) {
@@ -210,6 +231,15 @@ TEST(Options, Population2SettingsNeedAPointWithTwoPopulations) {
         ASSERT_TRUE(r.options.has_value()) << line << " -> " << r.err;
         EXPECT_EQ(r.options->sweep.base.initialcount[1][0], 10) << line;
     }
+}
+
+// Without --map a sweep's chart shows its own values; population 2's need a
+// point with two populations, and --stats-from's files are checked once read.
+TEST(Options, MapNamesTheChartsValue) {
+    EXPECT_EQ(parsed("--death -50,-100 --chart /tmp/m.svg").map, "");
+    EXPECT_EQ(parsed("--death -50,-100 --chart /tmp/m.svg --map hawkextinct1turn").map, "hawkextinct1turn");
+    EXPECT_EQ(parsed("--mode 1,2 --chart /tmp/m.svg --map total2").map, "total2");
+    EXPECT_EQ(parsed("--stats-from /tmp/none.csv --chart /tmp/m.svg --map hawkshare2").map, "hawkshare2");
 }
 
 TEST(Options, FarFromEveryFlagNoneIsSuggested) {
@@ -295,7 +325,7 @@ TEST(Options, HelpListsEveryFlagWithAllowedValuesAndDefault) {
             EXPECT_NE(line.find("allowed: "), std::string::npos) << line;
         }
     }
-    EXPECT_NE(r.out.find("50 to 3000 in steps of 50"), std::string::npos);
+    EXPECT_NE(r.out.find("50 to 1000000 in steps of 50"), std::string::npos);
     EXPECT_NE(r.out.find("0 down to -200 in steps of 10"), std::string::npos);
     // The switches only allow members at the start: mutants of any strategy appear either way.
     for (const char* flag : {"--bully ", "--retaliator "}) {

@@ -94,19 +94,23 @@ std::vector<int> range(int from, int to, int step) {
     return out;
 }
 
-// A sweep's chart with made-up means, each point's own; `empty` points had no members.
+// A sweep's chart with made-up means, each point's own; `empty` points had no
+// members, `absent` ones no population 2 for `value`, the value --map chose.
 Drawn sweepchart(const std::vector<Axis>& axes, const std::vector<Strategy>& strategies,
-                 const std::vector<long long>& empty = {}) {
+                 const std::vector<long long>& empty = {}, const char* value = nullptr,
+                 const std::vector<long long>& absent = {}) {
     Sweep sweep;
     sweep.axes = axes;
     SweepChart c;
     c.axes = axes;
-    c.strategies = strategies;
-    c.title = sweepcharttitle(sweep, 1000, 2000, 12345678901234567890ull);
+    c.strategies = value ? std::vector<Strategy>{Strategy::Hawk} : strategies;
+    if (value) c.value = *findmapvalue(value);
+    c.title = sweepcharttitle(sweep, 1000, 2000, 12345678901234567890ull, value ? &*c.value : nullptr);
     for (long long p = 0; p < sweep.points(); ++p) {
         SweepChartPoint point;
         point.at = sweep.coordinates(p);
         const bool none = std::find(empty.begin(), empty.end(), p) != empty.end();
+        point.absent = std::find(absent.begin(), absent.end(), p) != absent.end();
         for (std::size_t s = 0; s < strategies.size(); ++s) {
             const double share = (s == 0 ? 0.6 : 0.4 / static_cast<double>(strategies.size() - 1)) -
                                  0.001 * static_cast<double>(p % 7);
@@ -169,27 +173,49 @@ const std::vector<Strategy> all{Strategy::Hawk, Strategy::Dove, Strategy::Bully,
 
 INSTANTIATE_TEST_SUITE_P(
     Charts, ChartLayout,
-    ::testing::Values(Case{"HawksAndDoves", [] { return turnchart(SimulationSettings{}, 0); }},
-                      Case{"EveryStrategyByMutation", [] { return turnchart(mutating(), 0); }},
-                      Case{"TwoPopulationsFromALaterRun",
-                           [] { return turnchart(twopopulations(), 123456789); }},
-                      Case{"EachOfTwoPopulations", [] { return populationchart(twopopulations()); }},
-                      Case{"SweepOfOneSetting",
-                           [] { return sweepchart({axisof(Field::Death, range(-200, 0, 10))}, hawkdove); }},
-                      Case{"SweepOfEveryStrategy",
-                           [] { return sweepchart({axisof(Field::Mutation, range(0, 100, 5))}, all); }},
-                      Case{"MapOfTwoSettings",
-                           [] {
-                               return sweepchart({axisof(Field::Death, range(-200, 0, 10)),
-                                                  axisof(Field::Reproduction, range(10, 200, 10))},
-                                                 {Strategy::Hawk}, {3});
-                           }},
-                      Case{"MapOfFewWideValues",
-                           [] {
-                               return sweepchart({axisof(Field::Mutation, {0, 1, 100}),
-                                                  axisof(Field::Retaliators2, {0, 100})},
-                                                 {Strategy::Hawk});
-                           }}),
+    ::testing::Values(
+        Case{"HawksAndDoves", [] { return turnchart(SimulationSettings{}, 0); }},
+        Case{"EveryStrategyByMutation", [] { return turnchart(mutating(), 0); }},
+        Case{"TwoPopulationsFromALaterRun", [] { return turnchart(twopopulations(), 123456789); }},
+        Case{"EachOfTwoPopulations", [] { return populationchart(twopopulations()); }},
+        Case{"SweepOfOneSetting",
+             [] { return sweepchart({axisof(Field::Death, range(-200, 0, 10))}, hawkdove); }},
+        Case{"SweepOfEveryStrategy",
+             [] { return sweepchart({axisof(Field::Mutation, range(0, 100, 5))}, all); }},
+        Case{"MapOfTwoSettings",
+             [] {
+                 return sweepchart({axisof(Field::Death, range(-200, 0, 10)),
+                                    axisof(Field::Reproduction, range(10, 200, 10))},
+                                   {Strategy::Hawk}, {3});
+             }},
+        Case{"MapOfTurnsWithCellsOfEveryKind",
+             [] {
+                 return sweepchart({axisof(Field::Death, range(-200, 0, 10)), axisof(Field::Mode, {1, 2})},
+                                   {}, {30, 31}, "retaliatorextinct2turn", {0, 2, 4, 6, 8, 10});
+             }},
+        Case{"MapOfExtinctionsWithIntervals",
+             [] {
+                 return sweepchart(
+                     {axisof(Field::Death, {-200, -100, 0}), axisof(Field::Reproduction, {10, 200})}, {}, {},
+                     "retaliatorextinct1");
+             }},
+        Case{"MapOfExtinctionsTooManyForIntervals",
+             [] {
+                 return sweepchart({axisof(Field::Death, range(-200, 0, 10)),
+                                    axisof(Field::Reproduction, range(10, 200, 10))},
+                                   {}, {}, "extinct2");
+             }},
+        Case{"LineOfAValue",
+             [] {
+                 return sweepchart({axisof(Field::Death, range(-200, 0, 10))}, {}, {}, "bullycount2",
+                                   {0, 1, 2});
+             }},
+        Case{"MapOfFewWideValues",
+             [] {
+                 return sweepchart(
+                     {axisof(Field::Mutation, {0, 1, 100}), axisof(Field::Retaliators2, {0, 100})},
+                     {Strategy::Hawk});
+             }}),
     [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 // A label on the plot stays inside it wherever its point lies, wrapped where

@@ -39,9 +39,9 @@ TEST(SettingFields, AllowedAndDefaultTexts) {
         const char* defaulttext;
     } cases[] = {
         {Field::Mode, "1 or 2", "1"},
-        {Field::Hawks2, "0 to 100", "50"},
-        {Field::Bullies1, "0 to 100; only 0 without --bully", "0"},
-        {Field::Turns, "50 to 3000 in steps of 50", "200"},
+        {Field::Hawks2, "0 to 10000", "50"},
+        {Field::Bullies1, "0 to 10000; only 0 without --bully", "0"},
+        {Field::Turns, "50 to 1000000 in steps of 50", "200"},
         {Field::Death, "0 down to -200 in steps of 10", "-100"},
         {Field::Mutation, "0 to 1 in steps of 0.05", "0"},
         {Field::Retaliator, "", "off"},

@@ -103,7 +103,7 @@ TEST(Sweep, FieldsReadAndWriteEverySetting) {
     }
     EXPECT_EQ(s.mode, PopulationMode::TwoPopulations);
     EXPECT_EQ(s.mutationrate, 1.0);
-    EXPECT_EQ(s.initialcount[1][3], 100);
+    EXPECT_EQ(s.initialcount[1][3], 10000);
     EXPECT_EQ(fieldtext(Field::Mutation, 5), "0.05");
     EXPECT_EQ(fieldtext(Field::Mutation, 50), "0.5");
     EXPECT_EQ(fieldtext(Field::Mutation, 100), "1");

@@ -13,12 +13,14 @@
 namespace tussle::packaging {
 namespace {
 
-// With both strategies switched on, and two populations for a setting of population 2.
+// With both strategies switched on, and two populations for a setting of
+// population 2; a chart's value on the chart of a sweep with points of both.
 bool accepted(const std::string& flag, const std::string& value) {
     std::vector<std::string> args{"--bully", "--retaliator", flag, value};
     for (const experiment::FieldInfo& f : experiment::fields()) {
         if (f.population == 2 && flag == "--" + std::string(f.name)) args.insert(args.end(), {"--mode", "2"});
     }
+    if (flag == "--map") args.insert(args.end(), {"--mode", "1,2", "--chart", "/tmp/map.svg"});
     return batch::parseoptions(args).options.has_value();
 }
 
@@ -31,7 +33,10 @@ TEST(BatchDocs, TheValuesOfferedAreThoseTheProgramTakes) {
             continue;
         }
         for (const std::string& v : f.values) EXPECT_TRUE(accepted(f.name, v)) << f.name << " " << v;
-        const auto whole = [](const std::string& v) { return v.find('.') == std::string::npos; };
+        const auto whole = [](const std::string& v) {
+            return v.find('.') == std::string::npos &&
+                   v.find_first_not_of("-0123456789") == std::string::npos;
+        };
         if (f.values.size() < 2 || !whole(f.values[0]) || !whole(f.values[1]) || !whole(f.values.back()))
             continue;
         const long long first = std::stoll(f.values.front()), second = std::stoll(f.values[1]);

@@ -9,7 +9,7 @@ PROGRAM = "tussle-batch: "
 
 # (function, keyword arguments, the same as tussle-batch's flags)
 REFUSED = {
-    "a count outside its values": (tussle.runs, {"hawks1": 150}, ["--hawks1", "150"]),
+    "a count outside its values": (tussle.runs, {"hawks1": 10001}, ["--hawks1", "10001"]),
     "a threshold off its steps": (tussle.stats, {"death": -15}, ["--death", "-15", "--stats"]),
     "a mutation rate off its steps": (tussle.runs, {"mutation": 0.07}, ["--mutation", "0.07"]),
     "a range whose step misses": (tussle.runs, {"death": "-200:0:15"}, ["--death", "-200:0:15"]),

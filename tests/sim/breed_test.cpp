@@ -17,7 +17,7 @@ using scripted::ScriptedRandom;
 
 float below(float x) { return std::nextafter(x, 0.0f); }
 
-std::int16_t& countof(PopulationState& p, S s) { return p.count[static_cast<std::size_t>(slot(s))]; }
+std::int32_t& countof(PopulationState& p, S s) { return p.count[static_cast<std::size_t>(slot(s))]; }
 std::int16_t& poolof(PopulationState& p, S s) { return p.pool[static_cast<std::size_t>(slot(s))]; }
 
 SimulationSettings rules(int reproduction, int death, double rate) {

@@ -42,13 +42,14 @@ public:
         for (auto& population : s.initialcount) {
             for (std::size_t i = 0; i < population.size(); ++i) {
                 const bool off = (i == 2 && !s.bullyon) || (i == 3 && !s.retaliatoron);
-                // Small populations often, so that some die out.
-                const int top = pick(4) == 0 ? 3 : countrange.last;
+                // Small populations often, so that some die out; now and then
+                // large ones, whose counts the run holds in wide lanes.
+                const int top = pick(4) == 0 ? 3 : pick(8) == 0 ? countrange.last : 100;
                 population[i] = off ? 0 : pick(top + 1);
             }
         }
-        // Most runs short, some of the longest kind.
-        s.turns = pick(4) == 0 ? turnsrange.at(pick(turnsrange.size())) : turnsrange.at(pick(4));
+        // Most runs short, some as long as the window's longest.
+        s.turns = pick(4) == 0 ? turnsrange.at(pick(60)) : turnsrange.at(pick(4));
         s.reproductionthreshold = reproductionrange.at(pick(reproductionrange.size()));
         s.deaththreshold = deathrange.at(pick(deathrange.size()));
         s.mutationrate = mutationrateat(pick(mutationsteps));
@@ -92,7 +93,7 @@ void checkpopulation(const PopulationState& pop, const SimulationSettings& s, in
         }
         ASSERT_EQ(pool % 5, 0) << strategyname(st) << " turn " << turn;
     }
-    ASSERT_LE(total(pop), 400 + 4 * turn) << "turn " << turn;
+    ASSERT_LE(total(pop), 4 * countrange.last + 4 * turn) << "turn " << turn;
     ASSERT_LE(total(pop), start + gainperturn * turn) << "turn " << turn;
 }
 

@@ -43,8 +43,9 @@ TEST(Settings, StartPopulationTakesItsOwnCounts) {
 }
 
 TEST(Settings, ListsHoldTheirValueCounts) {
-    EXPECT_EQ(countrange.size(), 101);
-    EXPECT_EQ(turnsrange.size(), 60);
+    EXPECT_EQ(countrange.size(), 10001);
+    EXPECT_EQ(turnsrange.size(), 20000);
+    EXPECT_EQ(turnsrange.at(19999), 1000000);
     EXPECT_EQ(reproductionrange.size(), 20);
     EXPECT_EQ(deathrange.size(), 21);
     EXPECT_EQ(deathrange.at(20), -200);
@@ -79,7 +80,7 @@ TEST(Settings, EveryListedValueIsAccepted) {
     s = {};
     s.mode = PopulationMode::TwoPopulations;
     s.bullyon = s.retaliatoron = true;
-    for (int v : {0, 1, 99, 100}) {
+    for (int v : {0, 1, 99, 100, 10000}) {
         s.initialcount = {{{v, v, v, v}, {v, v, v, v}}};
         EXPECT_NO_THROW(validatesettings(s)) << v;
     }
@@ -125,13 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
                     [](auto& s) { s.initialcount[0][0] = -1; },
                     {"initialcount", "population 1", "Hawk", "-1", "0 to 100"}},
         RefusedCase{"CountAbove",
-                    [](auto& s) { s.initialcount[1][3] = 101; },
-                    {"initialcount", "population 2", "Retaliator", "101", "0 to 100"}},
+                    [](auto& s) { s.initialcount[1][3] = 10001; },
+                    {"initialcount", "population 2", "Retaliator", "10001", "0 to 10000"}},
+        RefusedCase{"CountBully",
+                    [](auto& s) { s.initialcount[1][2] = 100000; },
+                    {"population 2", "Bully", "100000"}},
         RefusedCase{
-            "CountBully", [](auto& s) { s.initialcount[1][2] = 1000; }, {"population 2", "Bully", "1000"}},
-        RefusedCase{"TurnsZero", [](auto& s) { s.turns = 0; }, {"turns", "0", "50 to 3000 in steps of 50"}},
-        RefusedCase{"TurnsOffStep", [](auto& s) { s.turns = 75; }, {"turns", "75", "50 to 3000"}},
-        RefusedCase{"TurnsAbove", [](auto& s) { s.turns = 3050; }, {"turns", "3050"}},
+            "TurnsZero", [](auto& s) { s.turns = 0; }, {"turns", "0", "50 to 1000000 in steps of 50"}},
+        RefusedCase{"TurnsOffStep", [](auto& s) { s.turns = 75; }, {"turns", "75", "50 to 1000000"}},
+        RefusedCase{"TurnsAbove", [](auto& s) { s.turns = 1000050; }, {"turns", "1000050"}},
         RefusedCase{"TurnsNegative", [](auto& s) { s.turns = -50; }, {"turns", "-50"}},
         RefusedCase{"ReproductionZero",
                     [](auto& s) { s.reproductionthreshold = 0; },

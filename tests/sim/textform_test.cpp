@@ -1,10 +1,14 @@
 // The text forms: "Percent" from an exact quotient, and whole numbers.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "sim/random.h"
 #include "sim/textform.h"
 
 namespace tussle {
@@ -111,6 +115,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, Whole,
                              const long long v = info.param.value;
                              return (v < 0 ? "minus" : "") + std::to_string(v < 0 ? -v : v);
                          });
+
+// The digits of the per-run CSV's whole numbers: as std::to_chars forms them,
+// at each change in their number of digits and at the ends of their types,
+// and never written further than their room.
+std::string digitsof(std::uint64_t value) {
+    char buffer[digitsroom + 8];
+    std::memset(buffer, '#', sizeof buffer);
+    char* end = wholedigits(buffer, value);
+    EXPECT_EQ(buffer[digitsroom], '#') << value;
+    return std::string(buffer, end);
+}
+
+std::string digitsof(long long value) {
+    char buffer[digitsroom + 9];
+    std::memset(buffer, '#', sizeof buffer);
+    char* end = signeddigits(buffer, value);
+    EXPECT_EQ(buffer[digitsroom + 1], '#') << value;
+    return std::string(buffer, end);
+}
+
+template <class Number>
+std::string charsof(Number value) {
+    char buffer[32];
+    return {buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr};
+}
+
+TEST(Digits, AsToCharsFormsThem) {
+    std::vector<std::uint64_t> values{0, std::numeric_limits<std::uint64_t>::max()};
+    for (std::uint64_t ten = 1; ten <= std::numeric_limits<std::uint64_t>::max() / 10; ten *= 10) {
+        for (const std::uint64_t v : {ten - 1, ten, ten + 1, 9 * ten, 10 * ten - 1}) values.push_back(v);
+    }
+    for (std::uint64_t i = 0; i < 2000; ++i) values.push_back(mix64(i) >> (i % 64));
+    for (const std::uint64_t v : values) {
+        EXPECT_EQ(digitsof(v), charsof(v));
+        const auto s = static_cast<long long>(v);  // the wrapped values reach the negatives
+        EXPECT_EQ(digitsof(s), charsof(s));
+        if (s != std::numeric_limits<long long>::min()) {
+            EXPECT_EQ(digitsof(-s), charsof(-s));
+        }
+    }
+    EXPECT_EQ(digitsof(std::numeric_limits<long long>::min()), "-9223372036854775808");
+    EXPECT_EQ(digitsof(std::uint64_t{18446744073709551615ULL}), "18446744073709551615");
+}
 
 }  // namespace
 }  // namespace tussle
