@@ -1,8 +1,10 @@
 #include "ui/earlykeys.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QWidget>
 
 #if QT_CONFIG(xcb)
@@ -16,6 +18,44 @@ namespace tussle::ui {
 #if QT_CONFIG(xcb)
 
 namespace {
+
+// Qt reads the X server's events in batches, and delivers them one by one:
+// keys typed just after the one that opens the dialog may have been read
+// already, and wait in Qt's own queue for the window the dialog is about to
+// block, which would drop them. While this filter is on the application, such
+// keys are taken as X events again, rebuilt from what Qt keeps of them (the
+// key code, the modifiers and the time), and any other input meant for that
+// window is dropped, as it would be a moment later.
+class QueuedKeys final : public QObject {
+public:
+    explicit QueuedKeys(xcb_connection_t* connection)
+        : root_(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root) {}
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (!event->spontaneous() || !event->isInputEvent()) return false;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)
+            keys.push_back(xkey(*static_cast<const QKeyEvent*>(event)));
+        // An accepted shortcut override keeps the key from any shortcut.
+        event->accept();
+        return true;
+    }
+
+    std::vector<xcb_key_press_event_t> keys;
+
+private:
+    xcb_key_press_event_t xkey(const QKeyEvent& event) const {
+        xcb_key_press_event_t key{};
+        key.response_type = event.type() == QEvent::KeyRelease ? XCB_KEY_RELEASE : XCB_KEY_PRESS;
+        key.detail = static_cast<xcb_keycode_t>(event.nativeScanCode());
+        key.time = static_cast<xcb_timestamp_t>(event.timestamp());
+        key.root = root_;
+        key.state = static_cast<uint16_t>(event.nativeModifiers());
+        key.same_screen = 1;
+        return key;
+    }
+
+    xcb_window_t root_;
+};
 
 // Once the dialog has the keyboard, the kept keys go to it as sent events,
 // which Qt reads with their own modifiers. Keys that come meanwhile are kept
@@ -67,6 +107,19 @@ private:
         kept_.clear();
         on_ = true;
         qApp->installNativeEventFilter(this);
+        takequeued();
+    }
+
+    // The dialog's Show comes before it blocks the other windows. Keys read
+    // from now on are kept by the native filter; those Qt read before wait in
+    // its queue, and are delivered now, until nothing is left to deliver (at
+    // most a tenth of a second), to be kept ahead of the others.
+    void takequeued() {
+        QueuedKeys queued(connection_);
+        qApp->installEventFilter(&queued);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
+        qApp->removeEventFilter(&queued);
+        kept_.insert(kept_.begin(), queued.keys.begin(), queued.keys.end());
     }
 
     void stop() {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Ctrl+S and then a name typed at once, as fast as xdotool types it: the table
 # is saved under the whole name, every time. Keys typed while the Save dialog
-# is still opening go to the window that the dialog blocks; the program passes
-# them on to the dialog, else their letters would be lost.
+# is still opening go to the window that the dialog blocks, or were read by the
+# program together with Ctrl+S; the program passes them on to the dialog, else
+# their letters would be lost.
 # Usage: typeahead_test.sh PROGRAM X11CLOSE
 set -eu
 [ "$#" -eq 2 ] || { echo "usage: $0 PROGRAM X11CLOSE" >&2; exit 2; }
@@ -37,7 +38,12 @@ expected=""
 for i in 1 2 3 4 5; do
     # No window manager gives the keyboard back to the window when a dialog closes.
     xdotool windowfocus --sync "$win"
+    # Every other time the program is stopped while the keys are typed, as a
+    # busy machine may hold it: it then reads Ctrl+S and the letters after it
+    # at once, before the dialog is there.
+    [ $((i % 2)) -eq 0 ] || kill -STOP "$xs_program"
     xdotool key --clearmodifiers ctrl+s type "typed$i"
+    kill -CONT "$xs_program"
     xdotool key Return
     expected="$expected typed$i.csv"
     saved() { running && ! dialogshown && [ "$(ls | tr '\n' ' ')" = "${expected# } " ]; }
