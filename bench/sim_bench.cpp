@@ -2,20 +2,13 @@
 // and the parts of a turn for comparison. "s/turn" is the figure to read.
 #include <benchmark/benchmark.h>
 
+#include "bench/largest.h"
 #include "sim/run.h"
 #include "sim/summary.h"
 
-namespace {
+using benchsettings::largest;
 
-tussle::SimulationSettings largest() {
-    tussle::SimulationSettings s;
-    s.turns = 3000;
-    s.mode = tussle::PopulationMode::TwoPopulations;
-    s.bullyon = s.retaliatoron = true;
-    s.mutationrate = 1.0;
-    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
-    return s;
-}
+namespace {
 
 void perturn(benchmark::State& state, int turns) {
     state.counters["s/turn"] =

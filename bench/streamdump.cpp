@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/largest.h"
 #include "sim/run.h"
 
 namespace {
@@ -45,22 +46,12 @@ private:
     std::vector<unsigned char>* out_;
 };
 
-tussle::SimulationSettings busiest() {
-    tussle::SimulationSettings s;
-    s.turns = 3000;
-    s.mode = tussle::PopulationMode::TwoPopulations;
-    s.bullyon = s.retaliatoron = true;
-    s.mutationrate = 1.0;
-    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
-    return s;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);  // a closed pipe ends the loop through fwrite's failure
     std::uint64_t seed = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1;
-    const tussle::SimulationSettings s = busiest();
+    const tussle::SimulationSettings s = benchsettings::largest();
     std::vector<unsigned char> out;
     for (;; ++seed) {
         out.clear();

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "sim/payoff.h"
+
 namespace tussle {
 
 namespace {
@@ -78,6 +80,14 @@ void checkbounds(const SimulationSettings& s, const PayoffMatrix& table) {
     }
 }
 
+// The window's game, which almost every run plays: its table is known, whole
+// and within every bound, so a run need not derive it or check it again.
+bool standardgame(const SimulationSettings& s) {
+    const SimulationSettings standard;
+    return !s.payoffs && s.value == standard.value && s.cost == standard.cost &&
+           s.display == standard.display;
+}
+
 }  // namespace
 
 const PayoffRule& payoffrule(Strategy row, Strategy column) { return rules[at(row)][at(column)]; }
@@ -95,6 +105,7 @@ PayoffMatrix doubledpayoffs(int value, int cost, int display) {
 
 PayoffMatrix rowpayoffs(const SimulationSettings& settings) {
     if (settings.payoffs) return *settings.payoffs;
+    if (standardgame(settings)) return standardpayoffs();
     PayoffMatrix out = doubledpayoffs(settings.value, settings.cost, settings.display);
     for (auto& row : out) {
         for (int& p : row) p /= 2;
@@ -103,6 +114,7 @@ PayoffMatrix rowpayoffs(const SimulationSettings& settings) {
 }
 
 void checkpayoffs(const SimulationSettings& settings) {
+    if (standardgame(settings)) return;
     if (!settings.payoffs) checkderived(settings);
     checkbounds(settings, rowpayoffs(settings));
 }

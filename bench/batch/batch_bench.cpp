@@ -19,25 +19,18 @@
 #include <thread>
 
 #include "batch/batch.h"
+#include "bench/largest.h"
 #include "experiment/pool.h"
 #include "experiment/runner.h"
 #include "sim/inplay.h"
+
+using benchsettings::largest;
 
 namespace {
 
 using namespace tussle;
 using namespace tussle::experiment;
 using namespace tussle::batch;
-
-SimulationSettings largest() {
-    SimulationSettings s;
-    s.turns = 3000;
-    s.mode = PopulationMode::TwoPopulations;
-    s.bullyon = s.retaliatoron = true;
-    s.mutationrate = 1.0;
-    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
-    return s;
-}
 
 int threadsof(const benchmark::State& state) {
     return state.range(0) == 0 ? static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))

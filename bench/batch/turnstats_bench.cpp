@@ -5,24 +5,17 @@
 
 #include <vector>
 
+#include "bench/largest.h"
 #include "experiment/runner.h"
 #include "experiment/turnstats.h"
 #include "sim/inplay.h"
+
+using benchsettings::largest;
 
 namespace {
 
 using namespace tussle;
 using namespace tussle::experiment;
-
-SimulationSettings largest() {
-    SimulationSettings s;
-    s.turns = 3000;
-    s.mode = PopulationMode::TwoPopulations;
-    s.bullyon = s.retaliatoron = true;
-    s.mutationrate = 1.0;
-    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
-    return s;
-}
 
 void BM_TurnStatsAdd(benchmark::State& state) {
     const SimulationSettings s = largest();

@@ -10,6 +10,12 @@
 
 namespace tussle::programrun {
 
+// How long a run of the program may take. The tests measure what it writes and
+// the memory it takes, never its speed: on a machine busy with other tests a
+// batch of ten thousand points once took over two minutes, against 8 s alone.
+// ctest's own time limit still stops a program that hangs.
+inline constexpr int mostmilliseconds = 15 * 60 * 1000;
+
 // Whether the program draws charts: a build without them refuses --chart.
 inline constexpr bool drawscharts = TUSSLE_BATCH_CHARTS;
 
@@ -22,7 +28,7 @@ struct Outcome {
 inline Outcome runprogram(const QStringList& args) {
     QProcess process;
     process.start(QStringLiteral(TUSSLE_BATCH_PROGRAM), args);
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(mostmilliseconds));
     return {process.exitCode(), process.readAllStandardOutput().toStdString(),
             process.readAllStandardError().toStdString()};
 }
@@ -37,7 +43,7 @@ inline Outcome runscript(const QString& script, const QStringList& wrapper = {})
     args << "sh"
          << "-c" << script;
     process.start(args.takeFirst(), args);
-    EXPECT_TRUE(process.waitForFinished(120000));
+    EXPECT_TRUE(process.waitForFinished(mostmilliseconds));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             process.readAllStandardOutput().toStdString(), process.readAllStandardError().toStdString()};
 }

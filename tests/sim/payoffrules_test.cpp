@@ -65,6 +65,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PayoffsGiven, DefaultsGiveTheWindowsTable) {
     EXPECT_EQ(rowpayoffs(SimulationSettings{}), standardpayoffs());
+    // The runs take the defaults' table as known: the rules give it, whole.
+    const SimulationSettings d;
+    PayoffMatrix derived = doubledpayoffs(d.value, d.cost, d.display);
+    for (auto& row : derived) {
+        for (int& p : row) {
+            EXPECT_EQ(p % 2, 0);
+            p /= 2;
+        }
+    }
+    EXPECT_EQ(derived, standardpayoffs());
+    SimulationSettings given;
+    given.payoffs = standardpayoffs();
+    EXPECT_NO_THROW(checkpayoffs(given));
     for (S a : codeorder) {
         for (S b : codeorder) {
             EXPECT_EQ(payoff(standardpayoffs(), a, b).row, payoff(a, b).row);

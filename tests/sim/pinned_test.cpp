@@ -6,11 +6,16 @@
 
 #include <string>
 
+#include "runsettings.h"
 #include "sim/run.h"
 #include "sim/summary.h"
 
 namespace tussle {
+
 namespace {
+
+using runsettings::deathzero;
+using runsettings::everystrategy;
 
 struct PinnedRun {
     std::string name;
@@ -21,27 +26,6 @@ struct PinnedRun {
 };
 
 void PrintTo(const PinnedRun& c, std::ostream* os) { *os << c.name; }
-
-SimulationSettings everystrategy() {
-    SimulationSettings s;
-    s.turns = 3000;
-    s.mode = PopulationMode::TwoPopulations;
-    s.bullyon = s.retaliatoron = true;
-    s.initialcount = {{{50, 50, 50, 50}, {50, 50, 50, 50}}};
-    s.mutationrate = 1;
-    return s;
-}
-
-SimulationSettings deathzero() {
-    SimulationSettings s;
-    s.turns = 3000;
-    s.bullyon = s.retaliatoron = true;
-    s.initialcount = {{{30, 20, 10, 40}, {0, 0, 0, 0}}};
-    s.mutationrate = 0.5;
-    s.deaththreshold = 0;
-    s.reproductionthreshold = 60;
-    return s;
-}
 
 SimulationSettings lonehawk() {
     SimulationSettings s;

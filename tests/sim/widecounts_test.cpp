@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "runsettings.h"
 #include "scripted_random.h"
 #include "sim/run.h"
 
 namespace tussle {
+
 namespace {
 
+using runsettings::deathzero;
 using scripted::ScriptedRandom;
 
 SimulationSettings everystrategy(int count, int turns) {
@@ -82,17 +85,6 @@ TEST_P(BothLanes, GiveTheSameRun) {
     EXPECT_EQ(a.final, b.final);
     EXPECT_EQ(a.initialtotal, b.initialtotal);
     EXPECT_EQ(narrowrandom.next(), widerandom.next());
-}
-
-SimulationSettings deathzero() {
-    SimulationSettings s;
-    s.turns = 3000;
-    s.bullyon = s.retaliatoron = true;
-    s.initialcount = {{{30, 20, 10, 40}, {0, 0, 0, 0}}};
-    s.mutationrate = 0.5;
-    s.deaththreshold = 0;
-    s.reproductionthreshold = 60;
-    return s;
 }
 
 // Doves that breed every turn, with mutants, up to just below 2^15.
