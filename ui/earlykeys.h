@@ -9,8 +9,9 @@ class QWidget;
 namespace tussle::ui {
 
 // From each time `dialog` is shown until it has the keyboard, keys sent to the
-// program's other windows are kept and then sent on to the dialog in the order
-// typed. Only on X11; elsewhere nothing changes.
+// program's other windows, and those it had read but not yet handled, are kept
+// and then sent on to the dialog in the order typed. Only on X11; elsewhere
+// nothing changes.
 void keepearlykeys(QWidget& dialog);
 
 }  // namespace tussle::ui
