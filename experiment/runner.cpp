@@ -276,32 +276,36 @@ private:
         std::string columns;
         std::string& text = b.texts[index];
         const bool lines = plan_.text == RunText::Lines;
-        const LineWriters::Lease writer = lines ? writers_.take() : LineWriters::Lease{writers_, nullptr};
-        if (lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
-        for (long long g = from; g < until; ++g) {
-            if (g / runs_ != point) {
-                point = g / runs_;
-                settings = plan_.sweep.at(point);
-                key = settingskey(settings);
-                if (plan_.text == RunText::Lines)
-                    columns = settingcolumns(point, settings, plan_.sweep.columns());
+        // The writer goes back before the chunk counts as done: the batch,
+        // which owns the writers, may end as soon as its last chunk is done.
+        {
+            const LineWriters::Lease writer = lines ? writers_.take() : LineWriters::Lease{writers_, nullptr};
+            if (lines) text.reserve(static_cast<std::size_t>(until - from) * 300);
+            for (long long g = from; g < until; ++g) {
+                if (g / runs_ != point) {
+                    point = g / runs_;
+                    settings = plan_.sweep.at(point);
+                    key = settingskey(settings);
+                    if (plan_.text == RunText::Lines)
+                        columns = settingcolumns(point, settings, plan_.sweep.columns());
+                }
+                const long long run = plan_.firstrun + g % runs_;
+                const std::uint64_t seed = runseed(plan_.seed, key, run);
+                const std::size_t at = static_cast<std::size_t>(g - b.start);
+                if (notes_) {
+                    text += "# point " + std::to_string(point) + " (" + plan_.sweep.label(point) + "), run " +
+                            std::to_string(run) + ", seed " + std::to_string(seed) + "\n";
+                }
+                if (plan_.text == RunText::Long) {
+                    b.records[at] = appendlongrun(text, settings, point, run, seed);
+                    continue;
+                }
+                RunRecord& record = b.records[at] =
+                    simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
+                                layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr,
+                                plan_.turnshares, b.records.size() * layout_.runvalues, layout_.groups > 1);
+                if (lines) writer.append(text, record, columns);
             }
-            const long long run = plan_.firstrun + g % runs_;
-            const std::uint64_t seed = runseed(plan_.seed, key, run);
-            const std::size_t at = static_cast<std::size_t>(g - b.start);
-            if (notes_) {
-                text += "# point " + std::to_string(point) + " (" + plan_.sweep.label(point) + "), run " +
-                        std::to_string(run) + ", seed " + std::to_string(seed) + "\n";
-            }
-            if (plan_.text == RunText::Long) {
-                b.records[at] = appendlongrun(text, settings, point, run, seed);
-                continue;
-            }
-            RunRecord& record = b.records[at] =
-                simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
-                            layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr,
-                            plan_.turnshares, b.records.size() * layout_.runvalues, layout_.groups > 1);
-            if (lines) writer.append(text, record, columns);
         }
         done_.fetch_add(until - from);
         b.pending.fetch_sub(1);
