@@ -13,22 +13,14 @@
 #include "experiment/chartdata.h"
 #include "experiment/csv.h"
 #include "experiment/optionread.h"
+#include "inprocess.h"
 
 namespace tussle::batch {
 using namespace experiment;
 namespace {
 
-struct Output {
-    int exitcode;
-    std::string out;
-    std::string err;
-};
-
-Output runwith(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = runmain(args, out, err, false);
-    return {code, out.str(), err.str()};
-}
+using inprocess::Output;
+using inprocess::runwith;
 
 // The lines after the command line, which names the flags as given.
 std::string aftercommand(const std::string& out) {

@@ -13,6 +13,7 @@
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
 #include "experiment/theory.h"
+#include "inprocess.h"
 #include "sim/inplay.h"
 #include "sim/modeltext.h"
 #include "sim/resultstext.h"
@@ -24,17 +25,8 @@ namespace tussle::batch {
 using namespace experiment;
 namespace {
 
-struct Output {
-    int exitcode;
-    std::string out;
-    std::string err;
-};
-
-Output runwith(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = runmain(args, out, err, false);
-    return {code, out.str(), err.str()};
-}
+using inprocess::Output;
+using inprocess::runwith;
 
 std::vector<std::string> withargs(std::vector<std::string> base, const std::vector<std::string>& more) {
     base.insert(base.end(), more.begin(), more.end());
