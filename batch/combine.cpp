@@ -110,6 +110,7 @@ std::optional<TurnChart> turnbands(const BatchHeader& batch, const BatchOptions&
     plan.turnshares = strategiesinplay(batch.sweep.base);
     plan.perpopulation = batch.sweep.twopopulations();
     plan.pooled = false;  // the chart of two populations draws each one's alone
+    plan.turnspread = false;
     Bands sink;
     runbatch(plan, pool, sink, nullptr);
     return sink.chart;

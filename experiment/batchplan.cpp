@@ -33,6 +33,7 @@ BatchPlan batchplan(const BatchOptions& options, std::uint64_t seed) {
         options.output == OutputKind::PerTurn || (turncharts && options.sweep.twopopulations());
     // The chart draws each one's alone: over both only for --per-turn.
     plan.pooled = options.output == OutputKind::PerTurn;
+    plan.turnspread = options.output == OutputKind::PerTurn;
     // Statistics keep each point's counts of values until the point is done.
     if (options.output == OutputKind::Stats || !options.chart.empty()) plan.pointsheld = 256;
     return plan;

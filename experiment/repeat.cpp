@@ -48,6 +48,7 @@ RepeatResult repeatruns(const SimulationSettings& settings, long long runs, std:
     plan.seed = seed;
     plan.threads = pool.threads();
     plan.turnshares = strategiesinplay(settings);
+    plan.turnspread = false;  // the chart window draws bands, no deviation
     RepeatSink sink;
     // A stop is noticed at the next report of progress; the runner then drops
     // what waits and waits for what runs before the exception leaves it.

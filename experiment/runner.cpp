@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <exception>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "experiment/csv.h"
@@ -19,40 +21,65 @@ namespace tussle::experiment {
 
 namespace {
 
-// Each turn's total and members of each strategy in `strategies`, over the
-// populations that take part; with `each`, beside it those of population 1
-// and then population 2 alone. Each turn's record `turnapart` values after
-// the last.
+// Each turn's total and members of each strategy in `strategies`: over the
+// populations that take part unless only each population's are asked for,
+// then with `each` those of population 1 and then population 2 alone. Each
+// turn's record where `place` puts it: a tile's turns are formed here and
+// then copied out together, a few lines of memory at once, most often not
+// in a cache, where one value at a time would stall on each.
 class TurnRecorder {
 public:
-    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each,
-                 std::size_t turnapart)
-        : out_(out), strategies_(strategies), both_(both), each_(each && both), turnapart_(turnapart) {}
+    TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each, bool pooled,
+                 const RecordPlace& place, int turns)
+        : out_(out),
+          strategies_(strategies),
+          both_(both),
+          each_(each && both),
+          pooled_(pooled || !each_),
+          place_(place),
+          turns_(turns) {
+        if (place.turnapart > mostvalues) throw std::logic_error("a turn's record longer than three groups");
+    }
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        const std::size_t at = static_cast<std::size_t>(turn - 1) * turnapart_;
-        TurnRecord* row = out_ + at;
-        row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
-        for (std::size_t i = 0; i < strategies_.size(); ++i) {
-            row[1 + i] = static_cast<TurnRecord>(countof(pop1, strategies_[i]) +
-                                                 (both_ ? countof(pop2, strategies_[i]) : 0));
+        const auto at = static_cast<std::size_t>(turn - 1) % RecordPlace::tile;
+        TurnRecord* row = tile_.data() + at * place_.turnapart;
+        const std::size_t width = strategies_.size() + 1;
+        if (pooled_) {
+            row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
+            for (std::size_t i = 0; i < strategies_.size(); ++i) {
+                row[1 + i] = static_cast<TurnRecord>(countof(pop1, strategies_[i]) +
+                                                     (both_ ? countof(pop2, strategies_[i]) : 0));
+            }
+            row += width;
         }
-        if (!each_) return;
-        for (std::size_t p = 0; p < 2; ++p) {
+        for (std::size_t p = 0; p < 2 && each_; ++p) {
             const Counts& counts = p == 0 ? pop1 : pop2;
-            TurnRecord* own = row + (p + 1) * (strategies_.size() + 1);
+            TurnRecord* own = row + p * width;
             own[0] = static_cast<TurnRecord>(total(counts));
             for (std::size_t i = 0; i < strategies_.size(); ++i)
                 own[1 + i] = static_cast<TurnRecord>(countof(counts, strategies_[i]));
         }
+        // The next tile's lines are asked for a tile ahead.
+        const int first = turn - static_cast<int>(at);
+        if (first + static_cast<int>(RecordPlace::tile) <= turns_)
+            __builtin_prefetch(out_ + place_.at(0, turn + static_cast<int>(RecordPlace::tile)), 1);
+        if (at + 1 == RecordPlace::tile || turn == turns_) {
+            std::memcpy(out_ + place_.at(0, first), tile_.data(),
+                        (at + 1) * place_.turnapart * sizeof(TurnRecord));
+        }
     }
 
 private:
+    static constexpr std::size_t mostvalues = 3 * (strategycount + 1);
     TurnRecord* out_;
     const std::vector<Strategy>& strategies_;
     bool both_;
     bool each_;
-    std::size_t turnapart_;
+    bool pooled_;
+    RecordPlace place_;
+    int turns_;
+    std::array<TurnRecord, RecordPlace::tile * mostvalues> tile_{};
 };
 
 // A point's per-turn statistics: over the populations that take part, then,
@@ -81,6 +108,7 @@ struct Layout {
     long long pointsheld = 1;    // points a block may span, with per-turn statistics or the plan's bound
     std::size_t recordsize = 0;  // TurnRecord values per run
     std::size_t groups = 1;      // records per run: over the populations, then each population's
+    std::size_t eachat = 1;      // the group of population 1's own record; 0 without that over both
     std::size_t runvalues = 0;   // TurnRecord values of a run's turn: each group's total and members
     int turns = 0;               // the most of any point
     int pieces = 1;              // turn ranges added on their own
@@ -104,9 +132,13 @@ Layout layoutof(const BatchPlan& plan, int threads) {
         perrun += (80 + sizeof(ResultsRow)) * static_cast<std::size_t>(l.turns + 2);
     if (plan.text == RunText::Long) perrun += longrunbytes(l.turns, 2);
     if (!plan.turnshares.empty()) {
-        l.groups = plan.perpopulation && plan.sweep.twopopulations() ? 3 : 1;
+        // Only what is added is recorded: a two-population chart adds no
+        // record over both populations.
+        const bool each = plan.perpopulation && plan.sweep.twopopulations();
+        l.groups = each ? (plan.pooled ? 3 : 2) : 1;
+        l.eachat = plan.pooled ? 1 : 0;
         l.runvalues = l.groups * (plan.turnshares.size() + 1);
-        l.recordsize = l.runvalues * static_cast<std::size_t>(l.turns);
+        l.recordsize = RecordPlace::perrun(l.runvalues, l.turns);
         perrun += l.recordsize * sizeof(TurnRecord);
         l.pointsheld = static_cast<long long>(std::max<std::size_t>(
             2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.turns))));
@@ -181,10 +213,11 @@ struct Block {
     long long end = 0;
     std::vector<RunRecord> records;
     std::vector<std::string> texts;  // one per chunk
-    // Layout::recordsize per run, turn by turn: each turn's runs side by side,
-    // so that the runs of one turn are added to the statistics in order.
+    // Layout::recordsize per run, where place() puts them.
     std::vector<TurnRecord> turns;
     std::atomic<long long> pending{0};
+
+    RecordPlace place(const Layout& l) const { return RecordPlace::of(l.runvalues, records.size()); }
 };
 
 // What the sink is told once a block is in: the points that end in it.
@@ -201,7 +234,7 @@ std::vector<long long> pointsending(const Block& b, long long runs, long long to
 
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      std::size_t turnapart, bool eachpopulation) {
+                      const RecordPlace& place, bool eachpopulation, bool pooled) {
     RunRecord record;
     record.point = point;
     record.run = run;
@@ -217,9 +250,10 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     ResultsTable results = table ? ResultsTable::headed(settings.turns + 1) : ResultsTable();
     TableWriter writer(results, settings);
     const bool both = settings.mode == PopulationMode::TwoPopulations;
-    const std::size_t groups = eachpopulation && both ? 3 : 1;
-    TurnRecorder recorder(turns, strategies, both, eachpopulation,
-                          turnapart > 0 ? turnapart : groups * (strategies.size() + 1));
+    const std::size_t groups = eachpopulation && both ? (pooled ? 3 : 2) : 1;
+    TurnRecorder recorder(turns, strategies, both, eachpopulation, pooled,
+                          place.turnapart > 0 ? place : RecordPlace::of(groups * (strategies.size() + 1), 1),
+                          settings.turns);
     record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
         watch(turn, pop1, pop2);
         if (table) writer(turn, pop1, pop2);
@@ -276,6 +310,7 @@ private:
         std::string columns;
         std::string& text = b.texts[index];
         const bool lines = plan_.text == RunText::Lines;
+        const RecordPlace place = b.place(layout_);
         // The writer goes back before the chunk counts as done: the batch,
         // which owns the writers, may end as soon as its last chunk is done.
         {
@@ -302,8 +337,8 @@ private:
                 }
                 RunRecord& record = b.records[at] =
                     simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
-                                layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr,
-                                plan_.turnshares, b.records.size() * layout_.runvalues, layout_.groups > 1);
+                                layout_.recordsize ? b.turns.data() + at * place.runapart : nullptr,
+                                plan_.turnshares, place, layout_.groups > 1, plan_.pooled);
                 if (lines) writer.append(text, record, columns);
             }
         }
@@ -349,10 +384,11 @@ private:
             if (fresh) {
                 const SimulationSettings settings = plan_.sweep.at(p);
                 const bool each = layout_.groups > 1 && settings.mode == PopulationMode::TwoPopulations;
+                const bool spread = plan_.turnspread;
                 if (!each || plan_.pooled)
-                    slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                    slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns, spread);
                 for (std::size_t g = 0; g < 2 && each; ++g)
-                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns, spread);
                 if (each)
                     slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), settings.turns);
             }
@@ -366,7 +402,9 @@ private:
         const std::vector<Held> stats = turnstatsof(b);
         const long long first = b.start / runs_;
         const std::size_t part = layout_.runvalues / layout_.groups;  // one group's values of a turn
-        const std::size_t turnapart = b.records.size() * layout_.runvalues;
+        const RecordPlace place = b.place(layout_);
+        // Where each statistic's group begins: over both, then each population's.
+        const std::array<std::size_t, 3> at{0, layout_.eachat * part, (layout_.eachat + 1) * part};
         std::atomic<int> pieces{layout_.pieces};
         const Drain piecesdrain{pool_};
         for (int piece = 0; piece < layout_.pieces; ++piece) {
@@ -383,17 +421,15 @@ private:
                         const long long end = std::min(b.end, (p + 1) * runs_);
                         const auto& point = stats[static_cast<std::size_t>(p - first)];
                         const TurnRecord* record =
-                            b.turns.data() + static_cast<std::size_t>(g - b.start) * layout_.runvalues;
+                            b.turns.data() + static_cast<std::size_t>(g - b.start) * place.runapart;
                         const auto runs = static_cast<std::size_t>(end - g);
-                        const std::size_t apart = layout_.runvalues;
                         for (std::size_t k = 0; k < 3; ++k) {
                             if (point.stats[k])
-                                point.stats[k]->add(record + k * part, apart, turnapart, runs, fromturn,
-                                                    toturn);
+                                point.stats[k]->add(record + at[k], place, runs, fromturn, toturn);
                         }
                         if (point.distance)
-                            point.distance->add(record + part, record + 2 * part, apart, turnapart, runs,
-                                                fromturn, toturn);
+                            point.distance->add(record + at[1], record + at[2], place, runs, fromturn,
+                                                toturn);
                         g = end;
                     }
                     pieces.fetch_sub(1);

@@ -55,6 +55,8 @@ struct BatchPlan {
     // With perpopulation, also those over both populations of the
     // two-population points; without, pointdone is given none for them.
     bool pooled = true;
+    // With turnshares, also each turn's standard deviation; a chart draws none.
+    bool turnspread = true;
     // The most points a block of runs handed over together may span, where
     // the sink holds something for each point until it is done; 0 for no bound.
     long long pointsheld = 0;
@@ -81,14 +83,13 @@ public:
 
 // One run with SeededRandom(seed) through the engine's turn loop. Appends its
 // table to `table` when not null; writes its per-turn record to `turns`
-// (TurnStats' layout for `strategies`) when not null. With `eachpopulation`, a
+// (TurnStats' layout for `strategies`) when not null, each turn where `place`
+// puts it (by default right after the last). With `eachpopulation`, a
 // two-population run's record of each turn goes on with population 1's and
-// then population 2's. Each turn's record lies `turnapart` values after the
-// last (0: right after it), so that the records of many runs may be kept turn
-// by turn.
+// then population 2's; without `pooled`, it holds only those two.
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      std::size_t turnapart = 0, bool eachpopulation = false);
+                      const RecordPlace& place = {}, bool eachpopulation = false, bool pooled = true);
 
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,

@@ -29,16 +29,19 @@ TurnDistance::TurnDistance(std::size_t strategies, int turns)
       sum_(static_cast<std::size_t>(turns)),
       count_(static_cast<std::size_t>(turns)) {}
 
-void TurnDistance::add(const TurnRecord* pop1, const TurnRecord* pop2, std::size_t runapart,
-                       std::size_t turnapart, std::size_t runs, int fromturn, int toturn) {
+void TurnDistance::add(const TurnRecord* pop1, const TurnRecord* pop2, const RecordPlace& place,
+                       std::size_t runs, int fromturn, int toturn) {
     toturn = std::min(toturn, this->turns() + 1);
     for (int turn = fromturn; turn < toturn; ++turn) {
         const std::size_t at = static_cast<std::size_t>(turn - 1);
         widesum sum = sum_[at];
         std::uint32_t count = count_[at];
+        // The rows a few turns on are asked for now: those of a new tile come from memory.
+        const std::size_t ahead = place.at(0, std::min(turn + 4, turns()));
         for (std::size_t r = 0; r < runs; ++r) {
-            const TurnRecord* one = pop1 + r * runapart + at * turnapart;
-            const TurnRecord* two = pop2 + r * runapart + at * turnapart;
+            const TurnRecord* one = pop1 + place.at(r, turn);
+            const TurnRecord* two = pop2 + place.at(r, turn);
+            __builtin_prefetch(pop1 + ahead + r * place.runapart);
             if (one[0] == 0 || two[0] == 0) continue;
             sum += distance(one, two, strategies_);
             ++count;

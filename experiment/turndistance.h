@@ -21,14 +21,13 @@ public:
 
     int turns() const { return static_cast<int>(count_.size()); }
 
-    // Adds turns [fromturn, toturn) of `runs` runs: each run's record of
-    // population 1 (TurnStats' layout) from turn 1 at `pop1`, that of
-    // population 2 at `pop2`, the next run's each `runapart` values on and
-    // the next turn's each `turnapart` values on. A turn at which either
-    // population has no members is left out of that run. Calls for disjoint
-    // turn ranges may run on different threads at once.
-    void add(const TurnRecord* pop1, const TurnRecord* pop2, std::size_t runapart, std::size_t turnapart,
-             std::size_t runs, int fromturn, int toturn);
+    // Adds turns [fromturn, toturn) of `runs` runs of a block laid out as
+    // `place` says: the first run's record of population 1 (TurnStats'
+    // layout) begins at `pop1`, that of population 2 at `pop2`. A turn at
+    // which either population has no members is left out of that run. Calls
+    // for disjoint turn ranges may run on different threads at once.
+    void add(const TurnRecord* pop1, const TurnRecord* pop2, const RecordPlace& place, std::size_t runs,
+             int fromturn, int toturn);
 
     // Runs in which both populations had members at the turn.
     long long runs(int turn) const { return count_[static_cast<std::size_t>(turn - 1)]; }

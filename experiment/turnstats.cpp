@@ -1,15 +1,14 @@
 #include "experiment/turnstats.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
+
+#include "experiment/shareunits.h"
 
 namespace tussle::experiment {
 
 namespace {
-
-constexpr double unit = 0x1p52;
 
 // hi * 2^128 + lo: the exact sums of squares times a count need up to 152 bits.
 struct Wide {
@@ -48,11 +47,12 @@ long double value(Wide a) {
     return static_cast<long double>(a.hi) * 0x1p128L + static_cast<long double>(a.lo);
 }
 
-// The k-th smallest value (from 0), placed evenly within its bin.
+// The k-th smallest value (from 0), placed evenly within its bin. A share of
+// 1 has a cell of its own after the last bin, and is read as in that bin.
 double orderstatistic(const std::uint32_t* histogram, double k) {
     double below = 0;
     for (int b = 0; b < TurnStats::bins; ++b) {
-        const double here = histogram[b];
+        const double here = histogram[b] + (b == TurnStats::bins - 1 ? histogram[b + 1] : 0);
         if (below + here > k) return (b + (k - below + 0.5) / here) / TurnStats::bins;
         below += here;
     }
@@ -71,67 +71,15 @@ double histogrampercentile(const std::uint32_t* histogram, std::uint32_t n, doub
 
 }  // namespace
 
-TurnStats::TurnStats(std::vector<Strategy> strategies, int turns)
+TurnStats::TurnStats(std::vector<Strategy> strategies, int turns, bool spread)
     : strategies_(std::move(strategies)),
       turns_(turns),
+      spread_(spread),
       sums_(static_cast<std::size_t>(turns) * strategies_.size()),
-      histogram_(sums_.size() * bins) {}
+      histogram_(sums_.size() * cells) {}
 
 std::size_t TurnStats::bytes(std::size_t strategies, int turns) {
-    return static_cast<std::size_t>(turns) * strategies * (sizeof(Sums) + bins * sizeof(std::uint32_t));
-}
-
-namespace {
-
-// The whole number nearest share * 2^52, ties to even, for 0 <= share <= 1:
-// share * 2^52 + 2^52 is a whole number in [2^52, 2^53], so its bits past
-// those of 2^52 are that number less 2^52. Without a conversion to integer,
-// whose unsigned form branches, and inline: a call spills the loop's registers.
-[[gnu::always_inline]] inline std::uint64_t units(double share) {
-    return std::bit_cast<std::uint64_t>(share * unit + 0x1p52) - std::bit_cast<std::uint64_t>(0x1p52);
-}
-
-}  // namespace
-
-void TurnStats::add(const TurnRecord* first, std::size_t runapart, std::size_t turnapart, std::size_t runs,
-                    int fromturn, int toturn) {
-    const std::size_t width = strategies_.size();
-    toturn = std::min(toturn, turns_ + 1);
-    for (int turn = fromturn; turn < toturn; ++turn) {
-        const TurnRecord* rows = first + static_cast<std::size_t>(turn - 1) * turnapart;
-        const TurnRecord* end = rows + runs * runapart;
-        const std::size_t cell = static_cast<std::size_t>(turn - 1) * width;
-        for (std::size_t s = 0; s < width; ++s) {
-            // One cell over all the runs at once: what is summed stays in
-            // registers, and only the histogram is written for each run. The
-            // smallest and largest share give the smallest and largest units.
-            Sums& sums = sums_[cell + s];
-            widesum sum = sums.sum, squares = sums.squares;
-            double least = 2, most = -1;
-            std::size_t empty = 0;
-            std::uint32_t* histogram = &histogram_[(cell + s) * bins];
-            for (const TurnRecord* row = rows; row != end; row += runapart) {
-                if (row[0] == 0) {  // no members, no shares
-                    ++empty;
-                    continue;
-                }
-                const double share = row[1 + s] / static_cast<double>(row[0]);
-                const std::uint64_t q = units(share);
-                sum += q;
-                squares += static_cast<widesum>(q) * q;
-                least = std::min(least, share);
-                most = std::max(most, share);
-                ++histogram[std::min(static_cast<int>(share * bins), bins - 1)];
-            }
-            sums.sum = sum;
-            sums.squares = squares;
-            sums.count += static_cast<std::uint32_t>(runs - empty);
-            if (most >= 0) {
-                sums.least = std::min(sums.least, units(least));
-                sums.most = std::max(sums.most, units(most));
-            }
-        }
-    }
+    return static_cast<std::size_t>(turns) * strategies * (sizeof(Sums) + cells * sizeof(std::uint32_t));
 }
 
 TurnSummary TurnStats::at(int turn, std::size_t strategy) const {
@@ -142,12 +90,12 @@ TurnSummary TurnStats::at(int turn, std::size_t strategy) const {
     if (sums.count == 0) return out;
     const long double n = sums.count;
     out.mean = static_cast<double>(static_cast<long double>(sums.sum) / n / unit);
-    if (sums.count > 1) {
+    if (sums.count > 1 && spread_) {
         // n * sum of squares - (sum)^2, exactly: never below 0.
         const Wide spread = minus(times(sums.squares, sums.count), square(sums.sum));
         out.deviation = static_cast<double>(std::sqrt(value(spread) / (n * (n - 1)) / unit / unit));
     }
-    const std::uint32_t* histogram = &histogram_[cell * bins];
+    const std::uint32_t* histogram = &histogram_[cell * cells];
     const double least = static_cast<double>(sums.least) / unit, most = static_cast<double>(sums.most) / unit;
     const auto percentile = [&](double p) {
         return std::clamp(histogrampercentile(histogram, sums.count, p), least, most);

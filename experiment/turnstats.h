@@ -41,6 +41,33 @@ struct TurnSummary {
 // strategy, over the populations that take part.
 using TurnRecord = std::uint16_t;
 
+// Where the per-turn records of a block of runs lie. The turns are kept in
+// tiles of a few: a run writes the turns of a tile side by side, so that it
+// stores into a few lines of memory each tile, not one each turn; and the
+// runs' records of one tile lie together, so that the runs of one turn are
+// read within a few hundred kilobytes. A run's record alone is the plain
+// sequence of its turns.
+struct RecordPlace {
+    static constexpr std::size_t tile = 16;  // turns
+    std::size_t turnapart = 0;               // values of a turn of a run
+    std::size_t runapart = 0;                // from a run's tile to the next run's
+    std::size_t tileapart = 0;               // from a tile to the next
+
+    // A block of `runs` runs whose turns hold `values` values each.
+    static RecordPlace of(std::size_t values, std::size_t runs) {
+        return {values, tile * values, runs * tile * values};
+    }
+    // Values a run takes up, for `turns` turns.
+    static std::size_t perrun(std::size_t values, int turns) {
+        return (static_cast<std::size_t>(turns) + tile - 1) / tile * tile * values;
+    }
+    // Where turn `turn` (from 1) of run `run` begins.
+    std::size_t at(std::size_t run, int turn) const {
+        const auto t = static_cast<std::size_t>(turn - 1);
+        return t / tile * tileapart + run * runapart + t % tile * turnapart;
+    }
+};
+
 class TurnStats {
 public:
     // Percentiles come from a histogram of 500 bins per turn and strategy, 0.2
@@ -48,7 +75,9 @@ public:
     // smallest and largest share: exact where every run has the same share.
     static constexpr int bins = 500;
 
-    TurnStats(std::vector<Strategy> strategies, int turns);
+    // Without `spread`, no standard deviation: a chart draws none, and its
+    // squares take a fifth of the adding.
+    TurnStats(std::vector<Strategy> strategies, int turns, bool spread = true);
 
     const std::vector<Strategy>& strategies() const { return strategies_; }
     int turns() const { return turns_; }
@@ -60,22 +89,28 @@ public:
     // Adds turns [fromturn, toturn) (1-based) of a run's record. Calls for
     // disjoint turn ranges may run on different threads at once.
     void add(const TurnRecord* record, int fromturn, int toturn) {
-        add(record, stride(), stride(), 1, fromturn, toturn);
+        add(record, RecordPlace::of(stride(), 1), 1, fromturn, toturn);
     }
-    // The same for `runs` records whose turn 1 is at `first`: the next run's
-    // each `runapart` values on, the next turn's each `turnapart` values on.
-    // Records kept turn by turn, each turn's runs side by side, are read in
-    // order: the runs of one turn and strategy are added together.
-    void add(const TurnRecord* first, std::size_t runapart, std::size_t turnapart, std::size_t runs,
-             int fromturn, int toturn);
+    // The same for `runs` runs of a block laid out as `place` says, from the
+    // run whose record begins at `first`: the runs of one turn are added
+    // together.
+    void add(const TurnRecord* first, const RecordPlace& place, std::size_t runs, int fromturn, int toturn);
 
     TurnSummary at(int turn, std::size_t strategy) const;
     ShareBands bands() const;
 
 private:
+    template <std::size_t width, bool spread>
+    void addturns(const TurnRecord* first, const RecordPlace& place, std::size_t runs, int fromturn,
+                  int toturn);
+    // The same with the vector instructions of processors that have AVX2.
+    template <std::size_t width, bool spread>
+    void addvectors(const TurnRecord* first, const RecordPlace& place, std::size_t runs, int fromturn,
+                    int toturn);
+
     struct Sums {
         widesum sum = 0;                          // of each share in units of 2^-52
-        widesum squares = 0;                      // of their squares, in units of 2^-104
+        widesum squares = 0;                      // of their squares, in units of 2^-104, with spread
         std::uint64_t least = ~std::uint64_t{0};  // the smallest and largest, in units of 2^-52
         std::uint64_t most = 0;
         std::uint32_t count = 0;
@@ -83,8 +118,15 @@ private:
 
     std::vector<Strategy> strategies_;
     int turns_;
+    bool spread_;
+    // Each value's bins, then a cell for a share of exactly 1.
+    static constexpr std::size_t cells = bins + 1;
     std::vector<Sums> sums_;
-    std::vector<std::uint32_t> histogram_;  // bins per value
+    std::vector<std::uint32_t> histogram_;  // cells per value
 };
+
+// For tests: whether adding may use vector instructions where the processor
+// has them (the same numbers either way).
+void useturnvectors(bool allowed);
 
 }  // namespace tussle::experiment

@@ -22,16 +22,16 @@ void BM_TurnStatsAdd(benchmark::State& state) {
     const std::vector<Strategy> strategies = strategiesinplay(s);
     const auto runs = static_cast<std::size_t>(state.range(0));
     const std::size_t width = strategies.size() + 1;
-    // Turn by turn, each turn's runs side by side, as the runner keeps a block.
-    std::vector<TurnRecord> records(runs * width * static_cast<std::size_t>(s.turns));
+    // In tiles of turns, each tile's runs side by side, as the runner keeps a block.
+    const RecordPlace place = RecordPlace::of(width, runs);
+    std::vector<TurnRecord> records(runs * RecordPlace::perrun(width, s.turns));
     for (std::size_t r = 0; r < runs; ++r) {
-        simulaterun(s, 0, static_cast<long long>(r), r + 1, nullptr, records.data() + r * width, strategies,
-                    runs * width);
+        simulaterun(s, 0, static_cast<long long>(r), r + 1, nullptr, records.data() + r * place.runapart,
+                    strategies, place);
     }
     TurnStats stats(strategies, s.turns);
     for (auto _ : state) {
-        for (int from = 1; from <= s.turns; from += 8)
-            stats.add(records.data(), width, runs * width, runs, from, from + 8);
+        for (int from = 1; from <= s.turns; from += 8) stats.add(records.data(), place, runs, from, from + 8);
         benchmark::DoNotOptimize(stats.at(s.turns, 0));
     }
     state.counters["ns/update"] =

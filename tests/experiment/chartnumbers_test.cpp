@@ -75,6 +75,7 @@ std::uint64_t digestof(const Case& c, int threads) {
     plan.turnshares = {Strategy::Hawk, Strategy::Dove, Strategy::Bully, Strategy::Retaliator};
     plan.perpopulation = c.perpopulation;
     plan.pooled = c.pooled;
+    plan.turnspread = c.pooled;  // as for --per-turn; a chart draws no deviation
     const collecting::Collected got = collecting::collect(plan);
     const auto twos = std::count(c.modes.begin(), c.modes.end(), PopulationMode::TwoPopulations);
     EXPECT_EQ(got.distance.size(), c.perpopulation ? static_cast<std::size_t>(twos) : 0u);
@@ -96,12 +97,15 @@ class ChartNumbers : public ::testing::TestWithParam<Case> {};
 TEST_P(ChartNumbers, AreTheSameBits) {
     const Case& c = GetParam();
     for (const int threads : {1, 4}) {
+        // The same bits with the processor's vector instructions and without.
+        useturnvectors(threads == 1);
         char hex[32];
         std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(digestof(c, threads)));
         char want[32];
         std::snprintf(want, sizeof want, "0x%016llx", static_cast<unsigned long long>(c.digest));
         EXPECT_EQ(std::string(hex), std::string(want)) << threads << " threads";
     }
+    useturnvectors(true);
 }
 
 constexpr auto one = PopulationMode::OnePopulation, two = PopulationMode::TwoPopulations;

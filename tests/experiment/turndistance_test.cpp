@@ -45,11 +45,13 @@ TurnDistance distanceof(const Case& c, const std::vector<Records>& runs, bool by
         // Each run and turn on its own, as blocks of runs and pieces of turns come.
         for (std::size_t r = 0; r < runs.size(); ++r) {
             for (int turn = 2; turn >= 1; --turn)
-                d.add(&records[r * 2 * part], &records[r * 2 * part + part], 2 * part, c.strategies + 1, 1,
-                      turn, turn + 1);
+                d.add(&records[r * 2 * part], &records[r * 2 * part + part],
+                      RecordPlace{c.strategies + 1, 0, 0}, 1, turn, turn + 1);
         }
     } else {
-        d.add(records.data(), records.data() + part, 2 * part, c.strategies + 1, runs.size(), 1, 3);
+        // Both turns within one tile: the next run's each 2 * part values on.
+        d.add(records.data(), records.data() + part, RecordPlace{c.strategies + 1, 2 * part, 0}, runs.size(),
+              1, 3);
     }
     return d;
 }
