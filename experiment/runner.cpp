@@ -24,62 +24,88 @@ namespace {
 // Each turn's total and members of each strategy in `strategies`: over the
 // populations that take part unless only each population's are asked for,
 // then with `each` those of population 1 and then population 2 alone. Each
-// turn's record where `place` puts it: a tile's turns are formed here and
-// then copied out together, a few lines of memory at once, most often not
-// in a cache, where one value at a time would stall on each.
+// turn's record where `place` puts it. A turn keeps only the engine's counts;
+// a tile's turns are formed from them together and written out together, a
+// few lines of memory at once, most often not in a cache.
 class TurnRecorder {
 public:
     TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each, bool pooled,
                  const RecordPlace& place, int turns)
         : out_(out),
-          strategies_(strategies),
+          width_(strategies.size()),
           both_(both),
           each_(each && both),
           pooled_(pooled || !each_),
           place_(place),
           turns_(turns) {
         if (place.turnapart > mostvalues) throw std::logic_error("a turn's record longer than three groups");
+        for (std::size_t i = 0; i < width_; ++i) index_[i] = static_cast<std::size_t>(slot(strategies[i]));
     }
 
-    void operator()(int turn, const Counts& pop1, const Counts& pop2) {
+    [[gnu::always_inline]] void operator()(int turn, const Counts& pop1, const Counts& pop2) {
         const auto at = static_cast<std::size_t>(turn - 1) % RecordPlace::tile;
-        TurnRecord* row = tile_.data() + at * place_.turnapart;
-        const std::size_t width = strategies_.size() + 1;
-        if (pooled_) {
-            row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
-            for (std::size_t i = 0; i < strategies_.size(); ++i) {
-                row[1 + i] = static_cast<TurnRecord>(countof(pop1, strategies_[i]) +
-                                                     (both_ ? countof(pop2, strategies_[i]) : 0));
-            }
-            row += width;
-        }
-        for (std::size_t p = 0; p < 2 && each_; ++p) {
-            const Counts& counts = p == 0 ? pop1 : pop2;
-            TurnRecord* own = row + p * width;
-            own[0] = static_cast<TurnRecord>(total(counts));
-            for (std::size_t i = 0; i < strategies_.size(); ++i)
-                own[1 + i] = static_cast<TurnRecord>(countof(counts, strategies_[i]));
-        }
-        // The next tile's lines are asked for a tile ahead.
-        const int first = turn - static_cast<int>(at);
-        if (first + static_cast<int>(RecordPlace::tile) <= turns_)
-            __builtin_prefetch(out_ + place_.at(0, turn + static_cast<int>(RecordPlace::tile)), 1);
-        if (at + 1 == RecordPlace::tile || turn == turns_) {
-            std::memcpy(out_ + place_.at(0, first), tile_.data(),
-                        (at + 1) * place_.turnapart * sizeof(TurnRecord));
-        }
+        counts_[at] = {pop1, pop2};
+        if (at + 1 == RecordPlace::tile || turn == turns_) [[unlikely]]
+            writetile(turn - static_cast<int>(at), at + 1);
     }
 
 private:
     static constexpr std::size_t mostvalues = 3 * (strategycount + 1);
+
+    // The total and members of each recorded strategy, from `counts`.
+    template <std::size_t width>
+    TurnRecord* put(TurnRecord* row, const Counts& counts) const {
+        row[0] = static_cast<TurnRecord>(total(counts));
+        for (std::size_t i = 0; i < width; ++i) row[1 + i] = static_cast<TurnRecord>(counts[index_[i]]);
+        return row + width + 1;
+    }
+
+    // Each turn's values `turnapart` after the last: a point of one population
+    // in a batch that records each population fills only the first group.
+    template <std::size_t width>
+    void formtile(TurnRecord* tile, std::size_t turns) const {
+        for (std::size_t t = 0; t < turns; ++t) {
+            TurnRecord* row = tile + t * place_.turnapart;
+            const Counts& pop1 = counts_[t][0];
+            const Counts& pop2 = counts_[t][1];
+            if (pooled_) {
+                Counts both = pop1;
+                if (both_) {
+                    for (std::size_t s = 0; s < strategycount; ++s) both[s] += pop2[s];
+                }
+                row = put<width>(row, both);
+            }
+            if (each_) put<width>(put<width>(row, pop1), pop2);
+        }
+    }
+
+    [[gnu::noinline]] void writetile(int first, std::size_t turns) {
+        std::array<TurnRecord, RecordPlace::tile * mostvalues> tile;
+        switch (width_) {
+            case 1: formtile<1>(tile.data(), turns); break;
+            case 2: formtile<2>(tile.data(), turns); break;
+            case 3: formtile<3>(tile.data(), turns); break;
+            default: formtile<strategycount>(tile.data(), turns); break;
+        }
+        std::memcpy(out_ + place_.at(0, first), tile.data(), turns * place_.turnapart * sizeof(TurnRecord));
+        // The next tile's lines are asked for before they are written.
+        const int next = first + static_cast<int>(RecordPlace::tile);
+        if (next <= turns_) {
+            const auto* line = reinterpret_cast<const char*>(out_ + place_.at(0, next));
+            for (std::size_t b = 0; b < place_.runapart * sizeof(TurnRecord); b += 64)
+                __builtin_prefetch(line + b, 1);
+        }
+    }
+
     TurnRecord* out_;
-    const std::vector<Strategy>& strategies_;
+    std::size_t width_;
+    std::array<std::size_t, strategycount> index_{};
     bool both_;
     bool each_;
     bool pooled_;
     RecordPlace place_;
     int turns_;
-    std::array<TurnRecord, RecordPlace::tile * mostvalues> tile_{};
+    std::array<std::array<Counts, 2>, RecordPlace::tile> counts_{};
 };
 
 // A point's per-turn statistics: over the populations that take part, then,
@@ -254,13 +280,22 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     TurnRecorder recorder(turns, strategies, both, eachpopulation, pooled,
                           place.turnapart > 0 ? place : RecordPlace::of(groups * (strategies.size() + 1), 1),
                           settings.turns);
+    if (table == nullptr) {
+        // The per-turn record alone: an observer small enough to be inlined into the turn loop.
+        record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+            watch(turn, pop1, pop2);
+            recorder(turn, pop1, pop2);
+        });
+        record.extinct = watch.result();
+        return record;
+    }
     record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
         watch(turn, pop1, pop2);
-        if (table) writer(turn, pop1, pop2);
+        writer(turn, pop1, pop2);
         if (turns) recorder(turn, pop1, pop2);
     });
     record.extinct = watch.result();
-    if (table) appendtable(*table, results);
+    appendtable(*table, results);
     return record;
 }
 

@@ -47,8 +47,8 @@ void TurnStats::addturns(const TurnRecord* first, const RecordPlace& place, std:
         std::uint32_t counted = 0;
         for (std::size_t from = 0; from < runs; from += part) {
             std::array<std::uint64_t, width> sum{};
-            const TurnRecord* end = rows + std::min(runs, from + part) * runapart;
-            for (const TurnRecord* row = rows + from * runapart; row != end; row += runapart) {
+            const TurnRecord* row = rows + from * runapart;
+            for (std::size_t r = from; r < std::min(runs, from + part); ++r, row += runapart) {
                 __builtin_prefetch(row + ahead);
                 if (row[0] == 0) continue;  // no members, no shares
                 ++counted;
@@ -126,8 +126,8 @@ template <std::size_t width, bool spread>
         std::uint32_t counted = 0;
         for (std::size_t from = 0; from < runs; from += part) {
             typename V::units sum = {};
-            const TurnRecord* end = rows + std::min(runs, from + part) * runapart;
-            for (const TurnRecord* row = rows + from * runapart; row != end; row += runapart) {
+            const TurnRecord* row = rows + from * runapart;
+            for (std::size_t r = from; r < std::min(runs, from + part); ++r, row += runapart) {
                 __builtin_prefetch(row + ahead);
                 if (row[0] == 0) continue;  // no members, no shares
                 ++counted;

@@ -3,24 +3,16 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <stdexcept>
+
+#include "experiment/shareunits.h"
 
 namespace tussle::experiment {
 
 namespace {
 
-constexpr double unit = 0x1p52;
-
-// The distance of one run's two mixes: sum |c1 * t2 - c2 * t1| / (2 t1 t2),
-// formed from whole numbers and rounded once, so that it is the same bits
-// wherever it is formed.
-std::uint64_t distance(const TurnRecord* one, const TurnRecord* two, std::size_t strategies) {
-    const std::int64_t t1 = one[0], t2 = two[0];
-    std::int64_t apart = 0;
-    for (std::size_t s = 1; s <= strategies; ++s) apart += std::llabs(one[s] * t2 - two[s] * t1);
-    const double d = static_cast<double>(apart) / static_cast<double>(2 * t1 * t2);
-    // Rounded to the nearest whole number, ties to even, for 0 <= d * unit <= 2^52.
-    return static_cast<std::uint64_t>((d * unit + 0x1p52) - 0x1p52);
-}
+// How many turns ahead the rows are asked for from memory.
+constexpr int lookahead = 4;
 
 }  // namespace
 
@@ -29,25 +21,49 @@ TurnDistance::TurnDistance(std::size_t strategies, int turns)
       sum_(static_cast<std::size_t>(turns)),
       count_(static_cast<std::size_t>(turns)) {}
 
-void TurnDistance::add(const TurnRecord* pop1, const TurnRecord* pop2, const RecordPlace& place,
-                       std::size_t runs, int fromturn, int toturn) {
-    toturn = std::min(toturn, this->turns() + 1);
+// The distance of each run's two mixes: sum |c1 * t2 - c2 * t1| / (2 t1 t2),
+// formed from whole numbers and rounded once, so that it is the same bits
+// wherever it is formed.
+template <std::size_t width>
+void TurnDistance::addturns(const TurnRecord* pop1, const TurnRecord* pop2, const RecordPlace& place,
+                            std::size_t runs, int fromturn, int toturn) {
+    const std::size_t runapart = place.runapart;
+    const std::ptrdiff_t second = pop2 - pop1;
     for (int turn = fromturn; turn < toturn; ++turn) {
         const std::size_t at = static_cast<std::size_t>(turn - 1);
+        const TurnRecord* rows = pop1 + place.at(0, turn);
+        // The rows a few turns on are asked for now: those of a new tile come from memory.
+        const std::ptrdiff_t ahead =
+            static_cast<std::ptrdiff_t>(place.at(0, std::min(turn + lookahead, turns()))) -
+            static_cast<std::ptrdiff_t>(place.at(0, turn));
         widesum sum = sum_[at];
         std::uint32_t count = count_[at];
-        // The rows a few turns on are asked for now: those of a new tile come from memory.
-        const std::size_t ahead = place.at(0, std::min(turn + 4, turns()));
-        for (std::size_t r = 0; r < runs; ++r) {
-            const TurnRecord* one = pop1 + place.at(r, turn);
-            const TurnRecord* two = pop2 + place.at(r, turn);
-            __builtin_prefetch(pop1 + ahead + r * place.runapart);
-            if (one[0] == 0 || two[0] == 0) continue;
-            sum += distance(one, two, strategies_);
+        const TurnRecord* one = rows;
+        for (std::size_t r = 0; r < runs; ++r, one += runapart) {
+            __builtin_prefetch(one + ahead);
+            const TurnRecord* two = one + second;
+            const std::int64_t t1 = one[0], t2 = two[0];
+            if (t1 == 0 || t2 == 0) continue;  // no mix in one of them
+            std::int64_t apart = 0;
+#pragma GCC unroll 4
+            for (std::size_t s = 1; s <= width; ++s) apart += std::llabs(one[s] * t2 - two[s] * t1);
+            sum += units(static_cast<double>(apart) / static_cast<double>(2 * t1 * t2));
             ++count;
         }
         sum_[at] = sum;
         count_[at] = count;
+    }
+}
+
+void TurnDistance::add(const TurnRecord* pop1, const TurnRecord* pop2, const RecordPlace& place,
+                       std::size_t runs, int fromturn, int toturn) {
+    toturn = std::min(toturn, this->turns() + 1);
+    switch (strategies_) {
+        case 1: return addturns<1>(pop1, pop2, place, runs, fromturn, toturn);
+        case 2: return addturns<2>(pop1, pop2, place, runs, fromturn, toturn);
+        case 3: return addturns<3>(pop1, pop2, place, runs, fromturn, toturn);
+        case 4: return addturns<4>(pop1, pop2, place, runs, fromturn, toturn);
+        default: throw std::logic_error("a distance over more than four strategies");
     }
 }
 

@@ -37,6 +37,10 @@ public:
     std::vector<double> means() const;
 
 private:
+    template <std::size_t width>
+    void addturns(const TurnRecord* pop1, const TurnRecord* pop2, const RecordPlace& place, std::size_t runs,
+                  int fromturn, int toturn);
+
     std::size_t strategies_;
     std::vector<widesum> sum_;  // of the distances in units of 2^-52
     std::vector<std::uint32_t> count_;
