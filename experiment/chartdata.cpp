@@ -93,7 +93,7 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
         out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         out.restpointlabel = restpointlabel(settings, *point);
     }
-    const ExpectedPath path = expectedpath(settings);
+    const ExpectedPath path = expectedpath(settings, every);
     const double none = std::numeric_limits<double>::quiet_NaN();
     const bool two = settings.mode == PopulationMode::TwoPopulations;
     const TurnSampling sampling{every, path.turns()};

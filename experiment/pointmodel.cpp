@@ -9,8 +9,8 @@ namespace tussle::experiment {
 
 PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& needs) {
     PointModel out;
-    // Per-turn shares need every turn; the final values alone need no turn kept.
-    const ExpectedPath path = expectedpath(settings, needs.turnshares.empty() ? lastturnonly : 1);
+    // Per-turn shares need the recorded turns; the final values alone need no turn kept.
+    const ExpectedPath path = expectedpath(settings, needs.turnshares.empty() ? lastturnonly : needs.every);
     const auto summary = expectedsummary(path, settings);
     std::copy(summary.begin(), summary.end(), out.values.begin());
     const bool both = settings.mode == PopulationMode::TwoPopulations;
