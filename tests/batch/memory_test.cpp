@@ -49,6 +49,19 @@ TEST_F(PeakMemory, DoesNotGrowWithThreads) {
     }
 }
 
+// A million turns per turn record every 100th: within 256 MB for the chart
+// and --per-turn, with Hawks and Doves and with every strategy in two
+// populations, with enough runs to fill the blocks of records in flight.
+TEST_F(PeakMemory, MillionTurnsPerTurnStayWithin256MB) {
+    const QString busy = "--mode 2 --bully --retaliator --bullies1 20 --retaliators1 10 --retaliators2 30 ";
+    const QString cases[] = {"--runs 400 --chart %1/c.png", "--runs 400 --per-turn",
+                             "--runs 100 --chart %1/c.png " + busy};
+    for (const QString& c : cases) {
+        const long long peak = peakkilobytes(in("--turns 1000000 --threads 4 " + c));
+        EXPECT_LT(peak, 256 * 1024) << c.toStdString() << ": " << peak << " KB";
+    }
+}
+
 // The long lines of a run of 3000 turns are held only while its block is.
 TEST_F(PeakMemory, LongLinesDoNotGrowWithThreads) {
     const QString args = in("--mode 2 --turns 3000 --runs 400 --long");
