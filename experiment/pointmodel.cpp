@@ -8,7 +8,8 @@ namespace tussle::experiment {
 
 PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& needs) {
     PointModel out;
-    const ExpectedPath path = expectedpath(settings);
+    // Per-turn shares need every turn; the final values alone need no turn kept.
+    const ExpectedPath path = expectedpath(settings, needs.turnshares.empty() ? lastturnonly : 1);
     const auto summary = expectedsummary(path, settings);
     std::copy(summary.begin(), summary.end(), out.values.begin());
     const bool both = settings.mode == PopulationMode::TwoPopulations;

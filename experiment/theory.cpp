@@ -25,7 +25,7 @@ TheoryParts theoryparts(const SimulationSettings& settings) {
     const RestPoints rest = restpoints(settings);
     parts.model = restpointlines(settings, rest);
     parts.difference = differencelines(settings, game, rest);
-    parts.expected = expectedsharesline(settings, expectedpath(settings));
+    parts.expected = expectedsharesline(settings, expectedpath(settings, lastturnonly));
     return parts;
 }
 

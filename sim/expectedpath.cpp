@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
+#include <string>
 
 #include "sim/breed.h"
 #include "sim/momentpath.h"
@@ -121,6 +123,7 @@ ExpectedPath firstorderpath(const SimulationSettings& settings) {
 
     ExpectedPath path;
     path.mode = mode;
+    path.last = settings.turns;
     path.counts.reserve(static_cast<std::size_t>(settings.turns) + 1);
     ExpectedCounts n{};
     std::array<std::array<PoolDistribution, strategycount>, 2> pools;
@@ -170,7 +173,8 @@ ExpectedPath firstorderpath(const SimulationSettings& settings) {
     return path;
 }
 
-ExpectedPath expectedpath(const SimulationSettings& settings) {
+ExpectedPath expectedpath(const SimulationSettings& settings, int every) {
+    if (every < 0) throw std::invalid_argument("an expected path keeps every K-th turn for K >= 0");
     MomentRecursion recursion(settings);
     const auto turnof = [](const CountMoments& m) {
         ExpectedCounts n{};
@@ -186,11 +190,15 @@ ExpectedPath expectedpath(const SimulationSettings& settings) {
     };
     ExpectedPath path;
     path.mode = settings.mode;
-    path.counts.reserve(static_cast<std::size_t>(settings.turns) + 1);
-    path.shares.reserve(static_cast<std::size_t>(settings.turns) + 1);
+    path.every = every;
+    path.last = settings.turns;
+    const std::size_t kept = every == lastturnonly ? 1 : static_cast<std::size_t>(settings.turns / every) + 2;
+    path.counts.reserve(kept);
+    path.shares.reserve(kept);
     CountMoments state = startmoments(settings);
     for (int turn = 0; turn <= settings.turns; ++turn) {
         if (turn > 0) recursion.advance(state);
+        if (!path.recorded(turn)) continue;
         auto [n, x] = turnof(state);
         path.counts.push_back(n);
         path.shares.push_back(x);
@@ -201,18 +209,39 @@ ExpectedPath expectedpath(const SimulationSettings& settings) {
     return path;
 }
 
+bool ExpectedPath::recorded(int turn) const {
+    if (turn == last) return true;
+    return every != lastturnonly && turn >= 0 && turn < last && turn % every == 0;
+}
+
+int ExpectedPath::turnat(std::size_t i) const {
+    if (every == lastturnonly) return last;
+    return static_cast<int>(std::min(static_cast<long long>(i) * every, static_cast<long long>(last)));
+}
+
+std::size_t ExpectedPath::position(int turn) const {
+    if (!recorded(turn)) {
+        const std::string lastturn = std::to_string(last);
+        const std::string k = std::to_string(every);
+        throw std::out_of_range(
+            "turn " + std::to_string(turn) + " is not kept in this expected path, which keeps " +
+            (every == lastturnonly ? "turn " + lastturn + " alone"
+                                   : "turns 0, " + k + ", 2 x " + k + ", ... and " + lastturn));
+    }
+    return turn == last ? counts.size() - 1 : static_cast<std::size_t>(turn / every);
+}
+
 std::optional<double> expectedshare(const ExpectedPath& path, int turn, Strategy s) {
-    return defined(path.shares.at(static_cast<std::size_t>(turn))[2][static_cast<std::size_t>(slot(s))]);
+    return defined(path.shares.at(path.position(turn))[2][static_cast<std::size_t>(slot(s))]);
 }
 
 std::optional<double> expectedshare(const ExpectedPath& path, int turn, int population, Strategy s) {
-    const auto& x =
-        path.shares.at(static_cast<std::size_t>(turn)).at(static_cast<std::size_t>(population - 1));
+    const auto& x = path.shares.at(path.position(turn)).at(static_cast<std::size_t>(population - 1));
     return defined(x[static_cast<std::size_t>(slot(s))]);
 }
 
 double expectedtotal(const ExpectedPath& path, int turn, int population) {
-    return sum(path.counts.at(static_cast<std::size_t>(turn)).at(static_cast<std::size_t>(population - 1)));
+    return sum(path.counts.at(path.position(turn)).at(static_cast<std::size_t>(population - 1)));
 }
 
 std::array<std::optional<double>, 8> expectedsummary(const ExpectedPath& path,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -18,17 +19,31 @@ using ExpectedCounts = std::array<std::array<double, strategycount>, 2>;
 
 struct ExpectedPath {
     PopulationMode mode = PopulationMode::OnePopulation;
-    // counts[0] holds the initial counts, counts[t] the mean counts after
-    // turn t. Population 2 stays at 0 in a one-population run.
+    // The turns kept: 0, every, 2 every, ... and always the last; only the
+    // last where every is 0.
+    int every = 1;
+    int last = 0;
+    // counts[i] holds the mean counts after the i-th turn kept (turnat(i)):
+    // counts[0] the initial counts unless the last turn alone is kept,
+    // counts.back() always the last turn's. Population 2 stays at 0 in a one-population run.
     std::vector<ExpectedCounts> counts;
-    // The mean share of each strategy after each turn: in population 1, in
-    // population 2 and over both together; NaN where no members are expected.
+    // The mean share of each strategy after each turn kept: in population 1,
+    // in population 2 and over both together; NaN where no members are expected.
     std::vector<std::array<Shares, 3>> shares;
     // The mean of 1 / each population's total after the last turn, for its
     // growth; NaN where no members are expected.
     std::array<double, 2> lastinverse{};
-    int turns() const { return static_cast<int>(counts.size()) - 1; }
+    int turns() const { return last; }
+    bool recorded(int turn) const;
+    // The turn kept at position i of counts and shares.
+    int turnat(std::size_t i) const;
+    // The position of a kept turn in counts and shares. Throws
+    // std::out_of_range for a turn the path did not keep.
+    std::size_t position(int turn) const;
 };
+
+// The every of a path that keeps the last turn alone.
+inline constexpr int lastturnonly = 0;
 
 // This model's prediction of the mean of many runs: the recursion of
 // sim/momentpath.h, which carries the spread between runs from turn to turn.
@@ -36,9 +51,11 @@ struct ExpectedPath {
 // while the runs stay near their mean, to within the order of one member
 // among all squared. Where runs drift apart, as two populations do from
 // their even mix, or lose a strategy at different turns, the mean of the
-// runs leaves it. Throws std::invalid_argument for settings outside their
-// allowed values.
-ExpectedPath expectedpath(const SimulationSettings& settings);
+// runs leaves it. The path keeps the turns 0, every, 2 every, ... and the
+// last, or the last alone where every is lastturnonly; the values it keeps
+// do not depend on every. Throws std::invalid_argument for settings outside
+// their allowed values and for an every below 0.
+ExpectedPath expectedpath(const SimulationSettings& settings, int every = 1);
 
 // The mean counts to first order, as if every run stood at the mean: each
 // pool is held as a distribution over the values it can take. A turn
@@ -57,7 +74,8 @@ ExpectedPath expectedpath(const SimulationSettings& settings);
 ExpectedPath firstorderpath(const SimulationSettings& settings);
 
 // Expected share of a strategy at turn t, over every population that takes
-// part; empty when the expected total is 0.
+// part; empty when the expected total is 0. These three throw
+// std::out_of_range for a turn the path did not keep.
 std::optional<double> expectedshare(const ExpectedPath& path, int turn, Strategy s);
 
 // The same within one population (1 or 2), and that population's expected total.

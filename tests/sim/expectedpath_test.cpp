@@ -2,6 +2,9 @@
 // breeding pass that change an expectation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,88 @@ TEST(ExpectedPath, SummaryFromTheFinalCounts) {
     EXPECT_EQ(*grown[5], 0.0);
     EXPECT_EQ(*grown[6], 60.0);
     EXPECT_EQ(*grown[7], 10.0);
+}
+
+// A path that keeps fewer turns against the one that keeps every turn: the
+// same bits at each turn it keeps, the last turn always among them.
+struct Kept {
+    std::string name;
+    SimulationSettings settings;
+    int every = 1;
+    std::vector<int> turns;  // some of the turns it keeps
+    std::size_t size = 0;    // how many it keeps
+};
+
+SimulationSettings mixed() {
+    SimulationSettings s;
+    s.mode = PopulationMode::TwoPopulations;
+    s.bullyon = true;
+    s.initialcount = {{{30, 20, 10, 0}, {10, 40, 5, 0}}};
+    s.mutationrate = 0.5;
+    s.turns = 100;
+    return s;
+}
+
+std::vector<Kept> kept() {
+    const SimulationSettings defaults;
+    return {
+        {"EveryFifty", defaults, 50, {0, 50, 100, 150, 200}, 5},
+        {"SevenNotDividingTheTurns", defaults, 7, {0, 7, 14, 189, 196, 200}, 30},
+        {"BeyondTheTurns", defaults, 1000, {0, 200}, 2},
+        {"LastTurnOnly", defaults, lastturnonly, {200}, 1},
+        {"TwoPopulationsWithMutants", mixed(), 30, {0, 30, 60, 90, 100}, 5},
+        {"TwoPopulationsLastOnly", mixed(), lastturnonly, {100}, 1},
+    };
+}
+
+template <typename T>
+bool samebits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+class ExpectedPathKept : public ::testing::TestWithParam<Kept> {};
+
+TEST_P(ExpectedPathKept, SameValuesAtTheTurnsItKeeps) {
+    const Kept& c = GetParam();
+    const ExpectedPath all = expectedpath(c.settings);
+    const ExpectedPath path = expectedpath(c.settings, c.every);
+    ASSERT_EQ(path.turns(), all.turns());
+    ASSERT_EQ(path.counts.size(), c.size);
+    ASSERT_EQ(path.shares.size(), path.counts.size());
+    for (const int turn : c.turns) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(path.recorded(turn));
+        const std::size_t at = path.position(turn);
+        EXPECT_EQ(path.turnat(at), turn);
+        EXPECT_TRUE(samebits(path.counts[at], all.counts[static_cast<std::size_t>(turn)]));
+        EXPECT_TRUE(samebits(path.shares[at], all.shares[static_cast<std::size_t>(turn)]));
+        EXPECT_EQ(expectedshare(path, turn, 1, Strategy::Hawk), expectedshare(all, turn, 1, Strategy::Hawk));
+        EXPECT_EQ(expectedtotal(path, turn, 2), expectedtotal(all, turn, 2));
+    }
+    EXPECT_EQ(path.turnat(path.counts.size() - 1), path.turns());
+    EXPECT_TRUE(samebits(path.lastinverse, all.lastinverse));
+    EXPECT_EQ(expectedsummary(path, c.settings), expectedsummary(all, c.settings));
+}
+
+TEST_P(ExpectedPathKept, RefusesTheTurnsItDropped) {
+    const Kept& c = GetParam();
+    const ExpectedPath path = expectedpath(c.settings, c.every);
+    for (const int turn : {1, 13, path.turns() - 1, path.turns() + 1, -1}) {
+        if (std::find(c.turns.begin(), c.turns.end(), turn) != c.turns.end()) continue;
+        SCOPED_TRACE(turn);
+        EXPECT_FALSE(path.recorded(turn));
+        EXPECT_THROW(path.position(turn), std::out_of_range);
+        EXPECT_THROW(expectedshare(path, turn, Strategy::Hawk), std::out_of_range);
+        EXPECT_THROW(expectedshare(path, turn, 2, Strategy::Dove), std::out_of_range);
+        EXPECT_THROW(expectedtotal(path, turn, 1), std::out_of_range);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, ExpectedPathKept, ::testing::ValuesIn(kept()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(ExpectedPath, RefusesANegativeEvery) {
+    EXPECT_THROW(expectedpath(SimulationSettings{}, -1), std::invalid_argument);
 }
 
 TEST(ExpectedPath, RefusesSettingsOutsideTheirValues) {
