@@ -20,7 +20,15 @@ constexpr auto at(int i) { return static_cast<std::size_t>(i); }
 // these alone, so what stands at the others does not count.
 using Active = std::span<const int>;
 
-void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+// Every count index, as with mutants in two populations: a loop of fixed
+// length, which the compiler unrolls and widens, over the same sums.
+[[gnu::always_inline]] inline bool every(Active on) { return on.size() == countindices; }
+
+[[gnu::always_inline]] inline void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+    if (every(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) to[k] += f * v[k];
+        return;
+    }
     for (const int k : on) to[at(k)] += f * v[at(k)];
 }
 
@@ -31,8 +39,12 @@ bool zero(const CountVector& v, Active on) {
     return true;
 }
 
-double dot(const CountVector& a, const CountVector& b, Active on) {
+[[gnu::always_inline]] inline double dot(const CountVector& a, const CountVector& b, Active on) {
     double s = 0;
+    if (every(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) s += a[k] * b[k];
+        return s;
+    }
     for (const int k : on) s += a[at(k)] * b[at(k)];
     return s;
 }
