@@ -39,6 +39,16 @@ bool zero(const CountVector& v, Active on) {
     return true;
 }
 
+// to += a x + b y
+[[gnu::always_inline]] inline void addsum(CountVector& to, double a, const CountVector& x, double b,
+                                          const CountVector& y, Active on) {
+    if (every(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) to[k] += a * x[k] + b * y[k];
+        return;
+    }
+    for (const int k : on) to[at(k)] += a * x[at(k)] + b * y[at(k)];
+}
+
 [[gnu::always_inline]] inline double dot(const CountVector& a, const CountVector& b, Active on) {
     double s = 0;
     if (every(on)) {
@@ -331,7 +341,7 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
                 return g.chance.value * lean[at(k)] + pv * g.chance.spread[at(k)];
             };
             if (l.net == 0 && l.birth == 0) {  // most landings change no count
-                for (const int k : on()) to[at(k)] += withcounts(k);
+                addsum(to, g.chance.value, lean, pv, g.chance.spread, on());
                 continue;
             }
             for (const int k : on()) {
