@@ -22,10 +22,10 @@ using Active = std::span<const int>;
 
 // Every count index, as with mutants in two populations: a loop of fixed
 // length, which the compiler unrolls and widens, over the same sums.
-[[gnu::always_inline]] inline bool every(Active on) { return on.size() == countindices; }
+[[gnu::always_inline]] inline bool allcounts(Active on) { return on.size() == countindices; }
 
 [[gnu::always_inline]] inline void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
-    if (every(on)) {
+    if (allcounts(on)) {
         for (std::size_t k = 0; k < countindices; ++k) to[k] += f * v[k];
         return;
     }
@@ -42,7 +42,7 @@ bool zero(const CountVector& v, Active on) {
 // to += a x + b y
 [[gnu::always_inline]] inline void addsum(CountVector& to, double a, const CountVector& x, double b,
                                           const CountVector& y, Active on) {
-    if (every(on)) {
+    if (allcounts(on)) {
         for (std::size_t k = 0; k < countindices; ++k) to[k] += a * x[k] + b * y[k];
         return;
     }
@@ -51,7 +51,7 @@ bool zero(const CountVector& v, Active on) {
 
 [[gnu::always_inline]] inline double dot(const CountVector& a, const CountVector& b, Active on) {
     double s = 0;
-    if (every(on)) {
+    if (allcounts(on)) {
         for (std::size_t k = 0; k < countindices; ++k) s += a[k] * b[k];
         return s;
     }
