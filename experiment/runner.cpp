@@ -21,32 +21,41 @@ namespace tussle::experiment {
 
 namespace {
 
-// Each turn's total and members of each strategy in `strategies`: over the
-// populations that take part unless only each population's are asked for,
-// then with `each` those of population 1 and then population 2 alone. Each
-// turn's record where `place` puts it. A turn keeps only the engine's counts;
-// a tile's turns are formed from them together and written out together, a
-// few lines of memory at once, most often not in a cache.
+// Each recorded turn's total and members of each strategy in `strategies`:
+// over the populations that take part unless only each population's are
+// asked for, then with `each` those of population 1 and then population 2
+// alone. Each recorded turn's record where `place` puts it, by its position.
+// A turn keeps only the engine's counts; a tile's turns are formed from them
+// together and written out together, a few lines of memory at once, most
+// often not in a cache.
 class TurnRecorder {
 public:
     TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each, bool pooled,
-                 const RecordPlace& place, int turns)
+                 const RecordPlace& place, TurnSampling sampling)
         : out_(out),
           width_(strategies.size()),
           both_(both),
           each_(each && both),
           pooled_(pooled || !each_),
           place_(place),
-          turns_(turns) {
+          every_(sampling.every),
+          last_(sampling.turns),
+          next_(sampling.turnat(1)),
+          positions_(sampling.recorded()) {
         if (place.turnapart > mostvalues) throw std::logic_error("a turn's record longer than three groups");
         for (std::size_t i = 0; i < width_; ++i) index_[i] = static_cast<std::size_t>(slot(strategies[i]));
     }
 
     [[gnu::always_inline]] void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        const auto at = static_cast<std::size_t>(turn - 1) % RecordPlace::tile;
+        // A count down rather than a division each turn: the turns between
+        // records cost a compare.
+        if (turn != next_) return;
+        next_ = std::min(next_ + every_, last_);
+        const auto at = static_cast<std::size_t>(position_) % RecordPlace::tile;
         counts_[at] = {pop1, pop2};
-        if (at + 1 == RecordPlace::tile || turn == turns_) [[unlikely]]
-            writetile(turn - static_cast<int>(at), at + 1);
+        ++position_;
+        if (at + 1 == RecordPlace::tile || position_ == positions_) [[unlikely]]
+            writetile(position_ - static_cast<int>(at), at + 1);
     }
 
 private:
@@ -56,6 +65,7 @@ private:
     template <std::size_t width>
     TurnRecord* put(TurnRecord* row, const Counts& counts) const {
         row[0] = static_cast<TurnRecord>(total(counts));
+#pragma GCC unroll 4
         for (std::size_t i = 0; i < width; ++i) row[1 + i] = static_cast<TurnRecord>(counts[index_[i]]);
         return row + width + 1;
     }
@@ -79,6 +89,7 @@ private:
         }
     }
 
+    // The tile whose first recorded turn is at position `first` (from 1).
     [[gnu::noinline]] void writetile(int first, std::size_t turns) {
         std::array<TurnRecord, RecordPlace::tile * mostvalues> tile;
         switch (width_) {
@@ -90,7 +101,7 @@ private:
         std::memcpy(out_ + place_.at(0, first), tile.data(), turns * place_.turnapart * sizeof(TurnRecord));
         // The next tile's lines are asked for before they are written.
         const int next = first + static_cast<int>(RecordPlace::tile);
-        if (next <= turns_) {
+        if (next <= positions_) {
             const auto* line = reinterpret_cast<const char*>(out_ + place_.at(0, next));
             for (std::size_t b = 0; b < place_.runapart * sizeof(TurnRecord); b += 64)
                 __builtin_prefetch(line + b, 1);
@@ -104,7 +115,11 @@ private:
     bool each_;
     bool pooled_;
     RecordPlace place_;
-    int turns_;
+    int every_;
+    int last_;
+    int next_;  // the next turn recorded
+    int positions_;
+    int position_ = 0;  // recorded so far
     std::array<std::array<Counts, 2>, RecordPlace::tile> counts_{};
 };
 
@@ -115,14 +130,6 @@ struct PointTurns {
     std::array<std::unique_ptr<TurnStats>, 2> each;
     std::unique_ptr<TurnDistance> distance;
 };
-
-int mostturns(const Sweep& sweep) {
-    int most = sweep.base.turns;
-    for (const Axis& a : sweep.axes) {
-        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
-    }
-    return most;
-}
 
 // How the runs are cut up. A block's runs are handed to the sink together; a
 // chunk's runs are one task. Blocks are held to a few megabytes whatever the
@@ -137,6 +144,7 @@ struct Layout {
     std::size_t eachat = 1;      // the group of population 1's own record; 0 without that over both
     std::size_t runvalues = 0;   // TurnRecord values of a run's turn: each group's total and members
     int turns = 0;               // the most of any point
+    int recorded = 0;            // the turns recorded of the point with the most
     int pieces = 1;              // turn ranges added on their own
 };
 
@@ -146,11 +154,14 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     threads = std::clamp(threads, 1, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     // Per-turn statistics take each cell of a point's histograms from memory
     // once a block: larger blocks of records for them take it less often.
-    const std::size_t blockbytes = (plan.turnshares.empty() ? 8u : 32u) << 20;
+    // A run of more turns than are recorded is long: its own work outweighs
+    // the statistics' memory, and smaller blocks keep its records few.
+    const std::size_t blockbytes = (plan.turnshares.empty() || plan.every > 1 ? 8u : 32u) << 20;
     constexpr std::size_t heldbytes = 16u << 20;
     constexpr double chunknanoseconds = 2e6, turnnanoseconds = 60;
     Layout l;
-    l.turns = mostturns(plan.sweep);
+    l.turns = plan.sweep.mostturns();
+    l.recorded = TurnSampling{plan.every, l.turns}.recorded();
     std::size_t perrun = sizeof(RunRecord);
     if (plan.text == RunText::Lines) perrun += 320;
     // A table is formed whole before its text: each run in flight holds both.
@@ -164,11 +175,11 @@ Layout layoutof(const BatchPlan& plan, int threads) {
         l.groups = each ? (plan.pooled ? 3 : 2) : 1;
         l.eachat = plan.pooled ? 1 : 0;
         l.runvalues = l.groups * (plan.turnshares.size() + 1);
-        l.recordsize = RecordPlace::perrun(l.runvalues, l.turns);
+        l.recordsize = RecordPlace::perrun(l.runvalues, l.recorded);
         perrun += l.recordsize * sizeof(TurnRecord);
         l.pointsheld = static_cast<long long>(std::max<std::size_t>(
-            2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.turns))));
-        l.pieces = std::min(l.turns, 4 * threads);
+            2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.recorded))));
+        l.pieces = std::min(l.recorded, 4 * threads);
     }
     l.blockruns = std::clamp<long long>(static_cast<long long>(blockbytes / perrun), 1, 1 << 14);
     if (plan.pointsheld > 0)
@@ -260,7 +271,7 @@ std::vector<long long> pointsending(const Block& b, long long runs, long long to
 
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      const RecordPlace& place, bool eachpopulation, bool pooled) {
+                      const RecordPlace& place, bool eachpopulation, bool pooled, int every) {
     RunRecord record;
     record.point = point;
     record.run = run;
@@ -279,7 +290,7 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     const std::size_t groups = eachpopulation && both ? (pooled ? 3 : 2) : 1;
     TurnRecorder recorder(turns, strategies, both, eachpopulation, pooled,
                           place.turnapart > 0 ? place : RecordPlace::of(groups * (strategies.size() + 1), 1),
-                          settings.turns);
+                          TurnSampling{every, settings.turns});
     if (table == nullptr) {
         // The per-turn record alone: an observer small enough to be inlined into the turn loop.
         record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
@@ -373,7 +384,7 @@ private:
                 RunRecord& record = b.records[at] =
                     simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
                                 layout_.recordsize ? b.turns.data() + at * place.runapart : nullptr,
-                                plan_.turnshares, place, layout_.groups > 1, plan_.pooled);
+                                plan_.turnshares, place, layout_.groups > 1, plan_.pooled, plan_.every);
                 if (lines) writer.append(text, record, columns);
             }
         }
@@ -420,12 +431,12 @@ private:
                 const SimulationSettings settings = plan_.sweep.at(p);
                 const bool each = layout_.groups > 1 && settings.mode == PopulationMode::TwoPopulations;
                 const bool spread = plan_.turnspread;
+                const int recorded = TurnSampling{plan_.every, settings.turns}.recorded();
                 if (!each || plan_.pooled)
-                    slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns, spread);
+                    slot.all = std::make_unique<TurnStats>(plan_.turnshares, recorded, spread);
                 for (std::size_t g = 0; g < 2 && each; ++g)
-                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns, spread);
-                if (each)
-                    slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), settings.turns);
+                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, recorded, spread);
+                if (each) slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), recorded);
             }
             stats.push_back({{slot.all.get(), slot.each[0].get(), slot.each[1].get()}, slot.distance.get()});
         }
@@ -444,9 +455,9 @@ private:
         const Drain piecesdrain{pool_};
         for (int piece = 0; piece < layout_.pieces; ++piece) {
             const int fromturn =
-                1 + static_cast<int>(static_cast<long long>(layout_.turns) * piece / layout_.pieces);
+                1 + static_cast<int>(static_cast<long long>(layout_.recorded) * piece / layout_.pieces);
             const int toturn =
-                1 + static_cast<int>(static_cast<long long>(layout_.turns) * (piece + 1) / layout_.pieces);
+                1 + static_cast<int>(static_cast<long long>(layout_.recorded) * (piece + 1) / layout_.pieces);
             pool_.post(
                 [&, fromturn, toturn] {
                     for (long long g = b.start; g < b.end;) {

@@ -13,6 +13,7 @@
 #include "experiment/pool.h"
 #include "experiment/sweep.h"
 #include "experiment/turndistance.h"
+#include "experiment/turnsampling.h"
 #include "experiment/turnstats.h"
 #include "sim/run.h"
 #include "sim/settings.h"
@@ -49,6 +50,10 @@ struct BatchPlan {
     // Per-turn statistics of each point's shares of these strategies; none
     // when empty.
     std::vector<Strategy> turnshares;
+    // With turnshares, the turns recorded: every `every`-th and the last
+    // (experiment/turnsampling.h); the statistics are indexed by their place
+    // among them.
+    int every = 1;
     // With turnshares, also those of each population of the two-population
     // points, and how far apart their mixes lie.
     bool perpopulation = false;
@@ -86,10 +91,12 @@ public:
 // (TurnStats' layout for `strategies`) when not null, each turn where `place`
 // puts it (by default right after the last). With `eachpopulation`, a
 // two-population run's record of each turn goes on with population 1's and
-// then population 2's; without `pooled`, it holds only those two.
+// then population 2's; without `pooled`, it holds only those two. The record
+// holds every `every`-th turn and the last.
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      const RecordPlace& place = {}, bool eachpopulation = false, bool pooled = true);
+                      const RecordPlace& place = {}, bool eachpopulation = false, bool pooled = true,
+                      int every = 1);
 
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,

@@ -84,14 +84,14 @@ template <std::size_t lanes>
 struct Lanes;
 template <>
 struct Lanes<2> {
-    typedef TurnRecord counts __attribute__((vector_size(4)));
+    typedef TurnRecord counts __attribute__((vector_size(2 * sizeof(TurnRecord))));
     typedef double shares __attribute__((vector_size(16)));
     typedef std::uint64_t units __attribute__((vector_size(16)));
     typedef std::int32_t bins __attribute__((vector_size(8)));
 };
 template <>
 struct Lanes<4> {
-    typedef TurnRecord counts __attribute__((vector_size(8)));
+    typedef TurnRecord counts __attribute__((vector_size(4 * sizeof(TurnRecord))));
     typedef double shares __attribute__((vector_size(32)));
     typedef std::uint64_t units __attribute__((vector_size(32)));
     typedef std::int32_t bins __attribute__((vector_size(16)));

@@ -36,21 +36,25 @@ void TurnDistance::addturns(const TurnRecord* pop1, const TurnRecord* pop2, cons
         const std::ptrdiff_t ahead =
             static_cast<std::ptrdiff_t>(place.at(0, std::min(turn + lookahead, turns()))) -
             static_cast<std::ptrdiff_t>(place.at(0, turn));
-        widesum sum = sum_[at];
         std::uint32_t count = count_[at];
+        // A distance is at most 2^52 units: the sum of 2^11 of them fits in 64 bits.
+        constexpr std::size_t part = 2048;
         const TurnRecord* one = rows;
-        for (std::size_t r = 0; r < runs; ++r, one += runapart) {
-            __builtin_prefetch(one + ahead);
-            const TurnRecord* two = one + second;
-            const std::int64_t t1 = one[0], t2 = two[0];
-            if (t1 == 0 || t2 == 0) continue;  // no mix in one of them
-            std::int64_t apart = 0;
+        for (std::size_t from = 0; from < runs; from += part) {
+            std::uint64_t sum = 0;
+            for (std::size_t r = from; r < std::min(runs, from + part); ++r, one += runapart) {
+                __builtin_prefetch(one + ahead);
+                const TurnRecord* two = one + second;
+                const std::int64_t t1 = one[0], t2 = two[0];
+                if (t1 == 0 || t2 == 0) continue;  // no mix in one of them
+                std::int64_t apart = 0;
 #pragma GCC unroll 4
-            for (std::size_t s = 1; s <= width; ++s) apart += std::llabs(one[s] * t2 - two[s] * t1);
-            sum += units(static_cast<double>(apart) / static_cast<double>(2 * t1 * t2));
-            ++count;
+                for (std::size_t s = 1; s <= width; ++s) apart += std::llabs(one[s] * t2 - two[s] * t1);
+                sum += units(static_cast<double>(apart) / static_cast<double>(2 * t1 * t2));
+                ++count;
+            }
+            sum_[at] += sum;
         }
-        sum_[at] = sum;
         count_[at] = count;
     }
 }
