@@ -56,6 +56,7 @@ public:
         perturn_ = options.output == OutputKind::PerTurn;
         sweepchart_ = !options.chart.empty() && !sweep.axes.empty();
         if (perturn_) needs_.turnshares = plan.turnshares;
+        needs_.every = plan.every;
         if (sweepchart_) {
             chart_ =
                 sweepchartframe(sweep, options.runs, options.firstrun, seed, chosenmapvalue(options.map));
@@ -83,6 +84,7 @@ public:
         std::optional<PointModel> model;
         if (models_) model = models_->take(point);
         const std::string columns = settingcolumns(point, settings, options_.sweep.columns());
+        const TurnSampling sampling{options_.every, settings.turns};
         const PointValueCounts counts = counts_.take(point);
         std::string text;
         if (stats_) {
@@ -93,12 +95,12 @@ public:
         if (perturn_ && turns) {
             // Over both populations, or population 1 alone; then each population's own.
             const bool two = settings.mode == PopulationMode::TwoPopulations;
-            appendturns(text, *turns, &*model, columns + (two ? ",both" : ",1"));
+            appendturns(text, *turns, &*model, sampling, columns + (two ? ",both" : ",1"));
             for (std::size_t p = 0; p < 2 && populations_[p]; ++p)
-                appendturns(text, *populations_[p], nullptr, columns + "," + std::to_string(p + 1));
+                appendturns(text, *populations_[p], nullptr, sampling, columns + "," + std::to_string(p + 1));
         }
         if (!options_.chart.empty() && !sweepchart_)
-            turnchart_ = experiment::turnchart(turns, populations_, distance_);
+            turnchart_ = experiment::turnchart(turns, populations_, distance_, sampling);
         populations_ = {};
         distance_ = nullptr;
         if (!text.empty() && clearbar_) bar_.clear();
@@ -111,8 +113,8 @@ public:
 private:
     // The model's expected shares are of both populations together: none for one alone.
     void appendturns(std::string& out, const TurnStats& turns, const PointModel* model,
-                     const std::string& columns) const {
-        for (const TurnRow& t : turnstatistics(turns, model)) {
+                     const TurnSampling& sampling, const std::string& columns) const {
+        for (const TurnRow& t : turnstatistics(turns, model, sampling)) {
             out += std::to_string(t.turn);
             out += ',';
             appendstatsline(out, t.row.value, t.row.statistics, t.row.expected, columns);

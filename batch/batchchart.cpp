@@ -9,8 +9,9 @@ void writebatchchart(const std::string& file, const Sweep& sweep, long long runs
     if (!sweep.axes.empty()) {
         writesweepchartfile(chart, file);
     } else if (turns) {
-        writeturnchart(sweep.base, runs, *turns, charttitle(sweep.base, runs, firstrun, seed),
-                       chartreferences(sweep.base, turns->strategies), file);
+        const int every = turns->sampling.every;
+        writeturnchart(sweep.base, runs, *turns, charttitle(sweep.base, runs, firstrun, seed, every),
+                       chartreferences(sweep.base, turns->strategies, every), file);
     }
 }
 

@@ -25,7 +25,7 @@ void writeturnchart(const SimulationSettings& settings, long long runs, const ex
     const auto corners = experiment::simplexcorners(settings, 1);
     if (!corners) return;
     const experiment::SimplexPicture picture =
-        experiment::simplexpicture(settings, 1, *corners, expectedpath(settings));
+        experiment::simplexpicture(settings, 1, *corners, expectedpath(settings, chart.sampling.every));
     charts::SimplexPaths paths;
     paths.mean = experiment::meanpath(bands, *corners);
     paths.meanruns = runs;

@@ -9,6 +9,7 @@
 #include "experiment/chartdata.h"
 #include "experiment/csv.h"
 #include "experiment/extinction.h"
+#include "experiment/optionread.h"
 #include "experiment/pointmodel.h"
 #include "experiment/pool.h"
 #include "experiment/provenance.h"
@@ -92,11 +93,12 @@ public:
     }
     void distancedone(long long, const TurnDistance& d) override { distance = &d; }
     void pointdone(long long, const TurnStats* turns) override {
-        chart = turnchart(turns, populations, distance);
+        chart = turnchart(turns, populations, distance, sampling);
     }
     std::optional<TurnChart> chart;
     std::array<const TurnStats*, 2> populations{};
     const TurnDistance* distance = nullptr;
+    TurnSampling sampling;
 };
 
 // The per-turn statistics of one point's runs, replayed by their seeds.
@@ -110,7 +112,9 @@ std::optional<TurnChart> turnbands(const BatchHeader& batch, const BatchOptions&
     plan.turnshares = strategiesinplay(batch.sweep.base);
     plan.perpopulation = batch.sweep.twopopulations();
     plan.pooled = false;  // the chart of two populations draws each one's alone
+    plan.every = everyfor(options.every, batch.sweep.base.turns);
     Bands sink;
+    sink.sampling = {plan.every, batch.sweep.base.turns};
     runbatch(plan, pool, sink, nullptr);
     return sink.chart;
 }
@@ -136,6 +140,14 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
     }
     if (const MapValue* value = chosenmapvalue(options.map)) {
         if (const std::string misfit = mapmisfit(*value, batch.sweep); !misfit.empty()) {
+            err << misfit << "\n";
+            return 2;
+        }
+    }
+    if (!options.chart.empty() && batch.sweep.axes.empty() && options.every > 0) {
+        const std::string misfit =
+            everymisfit(std::to_string(options.every), options.every, batch.sweep.base.turns);
+        if (!misfit.empty()) {
             err << misfit << "\n";
             return 2;
         }

@@ -23,7 +23,8 @@ using namespace experiment;
 
 namespace {
 
-// The turns drawn: every one, or every k-th and the last, at most `most`.
+// The recorded turns drawn (their positions): every one, or every k-th and
+// the last, at most `most`.
 std::vector<int> drawnturns(int turns, int most) {
     const int step = most > 0 ? std::max(1, (turns + most - 1) / most) : 1;
     std::vector<int> out;
@@ -93,11 +94,12 @@ void addstrategy(QChart& chart, const Axes& axes, const StrategyLines& lines, co
     auto* upper = new QLineSeries(band);
     auto* lower = new QLineSeries(band);
     auto* mean = new QLineSeries;
-    for (const int turn : turns) {
-        const double m = bands.at(bands.mean, turn, s);
+    for (const int at : turns) {
+        const double m = bands.at(bands.mean, at, s);
         if (std::isnan(m)) continue;
-        upper->append(turn, scale * bands.at(bands.high, turn, s));
-        lower->append(turn, scale * bands.at(bands.low, turn, s));
+        const int turn = bands.sampling.turnat(at);
+        upper->append(turn, scale * bands.at(bands.high, at, s));
+        lower->append(turn, scale * bands.at(bands.low, at, s));
         mean->append(turn, scale * m);
     }
     const QColor colour = populationshade(strategycolour(bands.strategies[s]), lines.population);
@@ -115,9 +117,9 @@ void addstrategy(QChart& chart, const Axes& axes, const StrategyLines& lines, co
     for (auto* marker : chart.legend()->markers(band)) marker->setVisible(false);
     if (lines.expected.size() != bands.mean.size()) return;
     auto* expected = new QLineSeries;
-    for (const int turn : turns) {
-        const double e = bands.at(lines.expected, turn, s);
-        if (!std::isnan(e)) expected->append(turn, scale * e);
+    for (const int at : turns) {
+        const double e = bands.at(lines.expected, at, s);
+        if (!std::isnan(e)) expected->append(bands.sampling.turnat(at), scale * e);
     }
     expected->setName(name + " expected by this model" + suffix);
     expected->setPen(QPen(colour.darker(190), 2, populationexpectedline(lines.population)));
@@ -131,7 +133,7 @@ std::unique_ptr<QChart> drawbands(const ShareBands& bands, const std::string& ti
     auto chart = std::make_unique<QChart>();
     settitle(*chart, title);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    const Axes axes = addaxes(*chart, bands.turns, look.scale);
+    const Axes axes = addaxes(*chart, bands.sampling.turnat(bands.turns), look.scale);
     const std::vector<int> turns = drawnturns(bands.turns, look.most);
     for (std::size_t s = 0; s < bands.strategies.size(); ++s)
         addstrategy(*chart, axes, {bands, s, references.expected, 0}, look, turns);
@@ -147,7 +149,7 @@ std::unique_ptr<QChart> drawpopulationbands(const std::array<ShareBands, 2>& ban
     auto chart = std::make_unique<QChart>();
     settitle(*chart, title);
     chart->legend()->setAlignment(Qt::AlignBottom);
-    const Axes axes = addaxes(*chart, bands[0].turns, 1);
+    const Axes axes = addaxes(*chart, bands[0].sampling.turnat(bands[0].turns), 1);
     const std::vector<int> turns = drawnturns(bands[0].turns, 0);
     // Population 2's lines over population 1's, each strategy's side by side.
     for (std::size_t s = 0; s < bands[0].strategies.size(); ++s) {

@@ -15,13 +15,13 @@ namespace tussle::charts {
 using namespace experiment;
 
 std::unique_ptr<QChart> drawdistance(const std::vector<double>& distance,
-                                     const std::vector<Strategy>& strategies) {
+                                     const std::vector<Strategy>& strategies, const TurnSampling& sampling) {
     auto chart = std::make_unique<QChart>();
     settitle(*chart, "Drift between the two populations");
     chart->legend()->setAlignment(Qt::AlignBottom);
     auto* x = new QValueAxis;
     x->setTitleText("Turn");
-    x->setRange(0, static_cast<double>(distance.size()));
+    x->setRange(0, sampling.turnat(static_cast<int>(distance.size())));
     x->setLabelFormat("%d");
     chart->addAxis(x, Qt::AlignBottom);
     auto* y = new QValueAxis;
@@ -31,7 +31,7 @@ std::unique_ptr<QChart> drawdistance(const std::vector<double>& distance,
     double most = 0;
     for (std::size_t i = 0; i < distance.size(); ++i) {
         if (std::isnan(distance[i])) continue;
-        line->append(static_cast<double>(i + 1), distance[i]);
+        line->append(sampling.turnat(static_cast<int>(i) + 1), distance[i]);
         most = std::max(most, distance[i]);
     }
     // From 0, to a little above the largest mean: small distances are the point.
@@ -50,7 +50,7 @@ static_assert(populationchartsize.height() == chartsize.height() + distancesize.
 void paintpopulationchart(QPainter& painter, const TurnChart& chart, const std::string& title,
                           const ChartReferences& references) {
     ChartScene shares(drawpopulationbands(*chart.populations, title, references));
-    ChartScene drift(drawdistance(chart.distance, chart.strategies), distancesize);
+    ChartScene drift(drawdistance(chart.distance, chart.strategies, chart.sampling), distancesize);
     shares.paint(painter);
     drift.paint(painter, QPointF(0, chartsize.height()));
 }

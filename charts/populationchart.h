@@ -21,10 +21,12 @@ inline constexpr QSize distancesize{1200, 300};
 // The whole picture: the shares' chart at chartsize above the distance's.
 inline constexpr QSize populationchartsize{1200, 1020};
 
-// The mean distance at each turn (NaN where no run counts), one line named
-// experiment::distancelabel(strategies). Fitted.
+// The mean distance at each recorded turn (NaN where no run counts), at the
+// turns `sampling` gives, one line named experiment::distancelabel(strategies).
+// Fitted.
 std::unique_ptr<QChart> drawdistance(const std::vector<double>& distance,
-                                     const std::vector<Strategy>& strategies);
+                                     const std::vector<Strategy>& strategies,
+                                     const experiment::TurnSampling& sampling = {});
 
 // Lays both parts out and paints them, one above the other, into a picture
 // of populationchartsize. Needs chart.populations and a QApplication.

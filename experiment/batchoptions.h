@@ -22,7 +22,8 @@ inline constexpr long long maxfirstrun = 999'999'999'999;
 inline constexpr int maxthreads = 1024;
 inline constexpr long long maxpoints = 1'000'000;
 inline constexpr long long maxparts = 1'000'000;
-// The most turns of a point whose per-turn statistics a batch holds.
+// The most turns of a point whose per-turn statistics a batch holds: past
+// them it records every K-th turn.
 inline constexpr int maxrecordedturns = 10'000;
 
 struct BatchOptions {
@@ -37,7 +38,11 @@ struct BatchOptions {
     int threads = 1;
     bool progress = false;  // lines for a log, rather than a bar on a terminal
     OutputKind output = OutputKind::Runs;
-    std::uint64_t replay = 0;            // the run's seed, for OutputKind::Replay
+    std::uint64_t replay = 0;  // the run's seed, for OutputKind::Replay
+    // The per-turn record's turns: every `every`-th and the last
+    // (experiment/turnsampling.h); 0 with --stats-from where not given, to
+    // be chosen from the files' turns.
+    int every = 1;
     std::string chart;                   // file name; empty for no chart
     std::string map;                     // the value a sweep's chart shows (mapvalues); empty for its own
     std::string outputfile;              // empty for standard output

@@ -28,6 +28,7 @@ BatchPlan batchplan(const BatchOptions& options, std::uint64_t seed) {
     if (options.output == OutputKind::Long) plan.text = RunText::Long;
     const bool turncharts = !options.chart.empty() && options.sweep.axes.empty();
     if (options.output == OutputKind::PerTurn || turncharts) plan.turnshares = sweepstrategies(options.sweep);
+    plan.every = options.every;
     // A chart of two populations draws each one's shares and their distance.
     plan.perpopulation =
         options.output == OutputKind::PerTurn || (turncharts && options.sweep.twopopulations());

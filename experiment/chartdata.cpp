@@ -65,11 +65,13 @@ std::optional<Fraction> hawkdoveequilibrium(const SimulationSettings& settings) 
     return std::nullopt;
 }
 
-std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed) {
+std::string charttitle(const SimulationSettings& s, long long runs, long long firstrun, std::uint64_t seed,
+                       int every) {
     std::string title = settingstitle(s);
     title += "; " + std::to_string(runs) + (runs == 1 ? " run" : " runs");
     if (firstrun != 0) title += " from run " + std::to_string(firstrun);
     title += ", seed " + std::to_string(seed);
+    if (every > 1) title += "; " + everytext(every);
     return title;
 }
 
@@ -78,7 +80,8 @@ std::optional<Fraction> hawkdoveline(const SimulationSettings& settings) {
     return hawkdoveequilibrium(settings);
 }
 
-ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies) {
+ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies,
+                                int every) {
     ChartReferences out;
     out.gameequilibrium = hawkdoveline(settings);
     // Two populations have no one Hawk share to draw, and their rest points
@@ -90,10 +93,12 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
         out.restpoint = point->share[0][static_cast<std::size_t>(slot(Strategy::Hawk))];
         out.restpointlabel = restpointlabel(settings, *point);
     }
-    const ExpectedPath path = expectedpath(settings);
+    const ExpectedPath path = expectedpath(settings, every);
     const double none = std::numeric_limits<double>::quiet_NaN();
     const bool two = settings.mode == PopulationMode::TwoPopulations;
-    for (int turn = 1; turn <= path.turns(); ++turn) {
+    const TurnSampling sampling{every, path.turns()};
+    for (int at = 1; at <= sampling.recorded(); ++at) {
+        const int turn = sampling.turnat(at);
         for (Strategy s : strategies) {
             out.expected.push_back(expectedshare(path, turn, s).value_or(none));
             for (int p = 1; p <= 2 && two; ++p) {
@@ -106,17 +111,23 @@ ChartReferences chartreferences(const SimulationSettings& settings, const std::v
 }
 
 std::optional<TurnChart> turnchart(const TurnStats* turns, const std::array<const TurnStats*, 2>& populations,
-                                   const TurnDistance* distance) {
+                                   const TurnDistance* distance, const TurnSampling& sampling) {
     TurnChart out;
+    out.sampling = sampling;
+    const auto bandsof = [&](const TurnStats& stats) {
+        ShareBands bands = stats.bands();
+        bands.sampling = sampling;
+        return bands;
+    };
     if (populations[0] && populations[1] && distance) {
         out.strategies = populations[0]->strategies();
-        out.populations = {populations[0]->bands(), populations[1]->bands()};
+        out.populations = {bandsof(*populations[0]), bandsof(*populations[1])};
         out.distance = distance->means();
         return out;
     }
     if (!turns) return std::nullopt;
     out.strategies = turns->strategies();
-    out.bands = turns->bands();
+    out.bands = bandsof(*turns);
     return out;
 }
 

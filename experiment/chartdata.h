@@ -32,8 +32,9 @@ std::string settingstitle(const SimulationSettings& settings);
 // same in the game of the settings' payoffs (7/12 for the window's table).
 std::optional<Fraction> hawkdoveequilibrium(const SimulationSettings& settings);
 
+// With `every` above 1, the turns it shows: "recorded every 100 turns".
 std::string charttitle(const SimulationSettings& settings, long long runs, long long firstrun,
-                       std::uint64_t seed);
+                       std::uint64_t seed, int every = 1);
 
 // In one-population runs of Hawks and Doves only: the Hawk share at which
 // Hawks and Doves earn the same against the population, from the theory.
@@ -46,14 +47,16 @@ struct ChartReferences {
     // The Hawk share of this model's attracting rest point, with its label.
     std::optional<double> restpoint;
     std::string restpointlabel;
-    // This model's expected share per turn of each strategy of the bands,
-    // indexed as ShareBands' values; empty for none.
+    // This model's expected share at each recorded turn (every `every`-th
+    // and the last) of each strategy of the bands, indexed as ShareBands'
+    // values; empty for none.
     std::vector<double> expected;
     // The same within population 1 and within population 2, in two populations.
     std::array<std::vector<double>, 2> populationexpected;
 };
 
-ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies);
+ChartReferences chartreferences(const SimulationSettings& settings, const std::vector<Strategy>& strategies,
+                                int every = 1);
 
 // The chart of one point's runs per turn: in one population the bands over
 // it; in two each population's bands and how far their mixes lie apart
@@ -62,14 +65,16 @@ struct TurnChart {
     std::vector<Strategy> strategies;
     std::optional<ShareBands> bands;  // over the populations that take part, where drawn
     std::optional<std::array<ShareBands, 2>> populations;
-    std::vector<double> distance;  // the mean at each turn (index turn - 1), NaN where no run counts
+    std::vector<double>
+        distance;             // the mean at each recorded turn (index position - 1), NaN where no run counts
+    TurnSampling sampling{};  // which turns are recorded
 };
 
 // The chart from a point's statistics: those of each population with their
 // distance where both are given, else those over the populations that take
-// part. None where neither is given.
+// part. None where neither is given. `sampling` says which turns they hold.
 std::optional<TurnChart> turnchart(const TurnStats* turns, const std::array<const TurnStats*, 2>& populations,
-                                   const TurnDistance* distance);
+                                   const TurnDistance* distance, const TurnSampling& sampling = {});
 
 // What the distance between two populations' mixes is, for the chart's key:
 // with Hawks and Doves alone the Hawk shares' difference.

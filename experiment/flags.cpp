@@ -10,6 +10,7 @@
 #include "experiment/mapvalues.h"
 #include "experiment/payoffflag.h"
 #include "experiment/settingfields.h"
+#include "sim/settings.h"
 
 namespace tussle::experiment {
 
@@ -70,6 +71,14 @@ std::vector<FlagDoc> flagtable() {
     flags.push_back({"--per-turn", false, "", "",
                      "Print the mean, deviation and percentiles of each share at each turn, beside this "
                      "model's expected share, a deterministic approximation of the mean"});
+    flags.push_back({"--every", true,
+                     "1 to " + std::to_string(turnsrange.last) + ", recording at most " +
+                         std::to_string(maxrecordedturns) + " turns",
+                     "1 up to " + std::to_string(maxrecordedturns) +
+                         " turns, past them the least of 1, 2, 5, 10, 20, 50, 100 that records at most " +
+                         std::to_string(maxrecordedturns),
+                     "Record every K-th turn for --per-turn and the chart of the turns: turns K, 2K, 3K and "
+                     "so on, and always the last turn; changes no run, seed or per-run column"});
     flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});
     flags.push_back({"--replay", true, "0 to 18446744073709551615", "",
                      "Print the table of the run with this seed, as the seed column gives it, under the "

@@ -13,6 +13,7 @@
 #include "experiment/refusal.h"
 #include "experiment/safefile.h"
 #include "experiment/settingfields.h"
+#include "experiment/turnsampling.h"
 #include "experiment/valuelist.h"
 #include "sim/payoffrules.h"
 
@@ -265,18 +266,27 @@ void checkpayoffpoints(const Sweep& sweep) {
     }
 }
 
-// --per-turn and a chart of the shares per turn hold statistics of every
-// turn of a point, some kilobytes each: a million turns would take gigabytes.
-void checkturnrecord(const BatchOptions& o) {
-    const bool turnchart = !o.chart.empty() && o.sweep.axes.empty();
-    if (o.output != OutputKind::PerTurn && !turnchart) return;
-    int most = o.sweep.base.turns;
-    for (const Axis& a : o.sweep.axes) {
-        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
+// --per-turn and a chart of the shares per turn hold statistics of each
+// recorded turn of a point, some kilobytes each: past maxrecordedturns turns
+// a run records every K-th turn, K chosen by itself unless given. The files
+// of --stats-from hold their own turns: their K is chosen once they are read.
+void readevery(const FlagValues& r, BatchOptions& o) {
+    const bool turnchart = !o.chart.empty() && (o.sweep.axes.empty() || !o.statsfrom.empty());
+    const bool records = o.output == OutputKind::PerTurn || turnchart;
+    if (r.given("--every") && !records) {
+        throw Refusal{std::string(programname) +
+                      ": --every: not allowed without --per-turn or a chart of the turns; allowed: --every "
+                      "with --per-turn, or with --chart of one point"};
     }
-    if (most <= maxrecordedturns) return;
-    notwith("--turns " + std::to_string(most), o.output == OutputKind::PerTurn ? "--per-turn" : "--chart",
-            "at most " + std::to_string(maxrecordedturns) + " turns with --per-turn or a chart of the turns");
+    const int most = o.sweep.mostturns();
+    if (!r.given("--every")) {
+        if (records) o.every = o.statsfrom.empty() ? everyfor(0, most) : 0;
+        return;
+    }
+    o.every = static_cast<int>(*r.whole("--every", 1, turnsrange.last));
+    if (!o.statsfrom.empty()) return;
+    if (const std::string misfit = everymisfit(r.value("--every"), o.every, most); !misfit.empty())
+        throw Refusal{misfit};
 }
 
 BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args) {
@@ -291,11 +301,23 @@ BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args
     const char* chosen = readoutput(r, o);
     checkcompanions(r, o, chosen);
     readfiles(r, o);
-    checkturnrecord(o);
+    readevery(r, o);
     return o;
 }
 
 }  // namespace
+
+std::string everymisfit(const std::string& text, int every, int turns) {
+    const int recorded = TurnSampling{every, turns}.recorded();
+    if (recorded <= maxrecordedturns) return "";
+    const int least = (turns + maxrecordedturns - 1) / maxrecordedturns;
+    return badvalue("--every", text,
+                    "records " + std::to_string(recorded) + " of " + std::to_string(turns) +
+                        " turns, more than the " + std::to_string(maxrecordedturns) + " a batch holds",
+                    "--every " + std::to_string(least) + " or more for " + std::to_string(turns) + " turns");
+}
+
+int everyfor(int given, int turns) { return given > 0 ? given : chosenevery(turns, maxrecordedturns); }
 
 OptionsRead readoptions(const std::vector<std::string>& args) {
     std::vector<FlagDoc> flags = flagdocs();

@@ -21,4 +21,13 @@ struct OptionsRead {
 // program's to answer and are passed over here.
 OptionsRead readoptions(const std::vector<std::string>& args);
 
+// The line that refuses --every `every` (as given, `text`) for a batch of at
+// most `turns` turns, which would record more turns than a batch holds; empty
+// where it records few enough.
+std::string everymisfit(const std::string& text, int every, int turns);
+
+// The K of --every a batch of at most `turns` turns records with: `given`
+// where it is above 0, else the least that records few enough.
+int everyfor(int given, int turns);
+
 }  // namespace tussle::experiment

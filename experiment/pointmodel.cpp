@@ -1,5 +1,6 @@
 #include "experiment/pointmodel.h"
 
+#include "experiment/turnsampling.h"
 #include "sim/expectedpath.h"
 #include "sim/modeltext.h"
 #include "sim/restpoint.h"
@@ -8,8 +9,8 @@ namespace tussle::experiment {
 
 PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& needs) {
     PointModel out;
-    // Per-turn shares need every turn; the final values alone need no turn kept.
-    const ExpectedPath path = expectedpath(settings, needs.turnshares.empty() ? lastturnonly : 1);
+    // Per-turn shares need the recorded turns; the final values alone need no turn kept.
+    const ExpectedPath path = expectedpath(settings, needs.turnshares.empty() ? lastturnonly : needs.every);
     const auto summary = expectedsummary(path, settings);
     std::copy(summary.begin(), summary.end(), out.values.begin());
     const bool both = settings.mode == PopulationMode::TwoPopulations;
@@ -19,8 +20,10 @@ PointModel pointmodel(const SimulationSettings& settings, const ModelNeeds& need
                 expectedshare(path, path.turns(), p + 1, s);
         }
     }
-    for (int turn = 1; turn <= path.turns() && !needs.turnshares.empty(); ++turn) {
-        for (const Strategy s : needs.turnshares) out.turnshares.push_back(expectedshare(path, turn, s));
+    const TurnSampling sampling{needs.every, path.turns()};
+    for (int at = 1; at <= sampling.recorded() && !needs.turnshares.empty(); ++at) {
+        for (const Strategy s : needs.turnshares)
+            out.turnshares.push_back(expectedshare(path, sampling.turnat(at), s));
     }
     if (!needs.restshares.empty()) {
         if (const auto point = hawkreference(settings, restpoints(settings))) {

@@ -16,8 +16,8 @@ struct PointModel {
     // The run values formed from the expected counts at the last turn; empty
     // where a run's would be.
     std::array<std::optional<double>, valuecount> values{};
-    // The expected share of each strategy asked for at each turn, index
-    // (turn - 1) * strategies + strategy; empty unless asked for.
+    // The expected share of each strategy asked for at each recorded turn,
+    // index (position - 1) * strategies + strategy; empty unless asked for.
     std::vector<std::optional<double>> turnshares;
     // Each strategy's share at the one attracting rest point of a single
     // population, when asked for and there is one.
@@ -27,6 +27,7 @@ struct PointModel {
 struct ModelNeeds {
     std::vector<Strategy> turnshares;  // none: no per-turn shares
     std::vector<Strategy> restshares;  // none: no rest point
+    int every = 1;                     // the turns of turnshares: every `every`-th and the last
 };
 
 // Throws std::invalid_argument for settings outside their allowed values.

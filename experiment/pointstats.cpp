@@ -68,14 +68,15 @@ std::array<StatsRow, statsrowcount> pointstatistics(const PointValueCounts& coun
     return rows;
 }
 
-std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model) {
+std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model,
+                                    const TurnSampling& sampling) {
     const std::size_t width = turns.strategies().size();
     std::vector<TurnRow> rows;
     rows.reserve(static_cast<std::size_t>(turns.turns()) * width);
     for (int turn = 1; turn <= turns.turns(); ++turn) {
         for (std::size_t s = 0; s < width; ++s) {
             const std::size_t at = static_cast<std::size_t>(turn - 1) * width + s;
-            rows.push_back({turn,
+            rows.push_back({sampling.turnat(turn),
                             {valuenames[static_cast<std::size_t>(slot(turns.strategies()[s]))],
                              turnstatistic(turns.at(turn, s)),
                              model && at < model->turnshares.size() ? model->turnshares[at] : std::nullopt}});

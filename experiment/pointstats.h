@@ -16,6 +16,7 @@
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
 #include "experiment/statistics.h"
+#include "experiment/turnsampling.h"
 #include "experiment/turnstats.h"
 #include "experiment/valuecounts.h"
 
@@ -54,14 +55,16 @@ inline constexpr std::size_t statsrowcount = valuecount + extinctionstats;
 std::array<std::string_view, statsrowcount> statsrownames();
 std::array<StatsRow, statsrowcount> pointstatistics(const PointValueCounts& counts, const PointModel& model);
 
-// One row per turn and strategy of `turns`, turn by turn; `model` holds the
-// expected shares of the same strategies at each turn, or is null where
-// there are none (one population of two alone).
+// One row per recorded turn and strategy of `turns`, turn by turn, each row
+// with its turn as `sampling` gives it; `model` holds the expected shares of
+// the same strategies at the same turns, or is null where there are none
+// (one population of two alone).
 struct TurnRow {
     int turn = 0;
     StatsRow row;
 };
-std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model);
+std::vector<TurnRow> turnstatistics(const TurnStats& turns, const PointModel* model,
+                                    const TurnSampling& sampling = {});
 
 // Counts one run's values into its point's counts; its final counts too where asked.
 void addrun(PointValueCounts& counts, const RunOutcome& outcome, const Extinction& extinct, bool finalcounts);

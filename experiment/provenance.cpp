@@ -1,6 +1,7 @@
 #include "experiment/provenance.h"
 
 #include "experiment/payoffflag.h"
+#include "experiment/turnsampling.h"
 
 #include <algorithm>
 
@@ -100,7 +101,11 @@ std::string provenance(const std::vector<std::string>& args, const std::optional
 }
 
 std::string provenance(const BatchOptions& options, std::uint64_t seed) {
-    return provenance(options.args, seed, settingstext(options.sweep),
+    // The per-turn lines of a long run hold only the turns recorded.
+    std::string settings = settingstext(options.sweep);
+    if (options.output == OutputKind::PerTurn && options.every > 1)
+        settings += "; " + everytext(options.every);
+    return provenance(options.args, seed, settings,
                       runstext(options.runs, options.sweep.points(), options.firstrun),
                       SeededRandom::streamversion);
 }

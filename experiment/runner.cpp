@@ -19,19 +19,30 @@ namespace tussle::experiment {
 
 namespace {
 
-// Each turn's total and members of each strategy in `strategies`, over the
-// populations that take part; with `each`, beside it those of population 1
-// and then population 2 alone. Each turn's record `turnapart` values after
-// the last.
+// Each recorded turn's total and members of each strategy in `strategies`,
+// over the populations that take part; with `each`, beside it those of
+// population 1 and then population 2 alone. Each recorded turn's record
+// `turnapart` values after the last.
 class TurnRecorder {
 public:
     TurnRecorder(TurnRecord* out, const std::vector<Strategy>& strategies, bool both, bool each,
-                 std::size_t turnapart)
-        : out_(out), strategies_(strategies), both_(both), each_(each && both), turnapart_(turnapart) {}
+                 std::size_t turnapart, TurnSampling sampling)
+        : out_(out),
+          strategies_(strategies),
+          both_(both),
+          each_(each && both),
+          turnapart_(turnapart),
+          every_(sampling.every),
+          last_(sampling.turns),
+          next_(sampling.turnat(1)) {}
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {
-        const std::size_t at = static_cast<std::size_t>(turn - 1) * turnapart_;
-        TurnRecord* row = out_ + at;
+        // A count down rather than a division each turn: the turns between
+        // records cost a compare.
+        if (turn != next_) return;
+        next_ = std::min(next_ + every_, last_);
+        TurnRecord* row = out_;
+        out_ += turnapart_;
         row[0] = static_cast<TurnRecord>(total(pop1) + (both_ ? total(pop2) : 0));
         for (std::size_t i = 0; i < strategies_.size(); ++i) {
             row[1 + i] = static_cast<TurnRecord>(countof(pop1, strategies_[i]) +
@@ -53,6 +64,9 @@ private:
     bool both_;
     bool each_;
     std::size_t turnapart_;
+    int every_;
+    int last_;
+    int next_;
 };
 
 // A point's per-turn statistics: over the populations that take part, then,
@@ -62,14 +76,6 @@ struct PointTurns {
     std::array<std::unique_ptr<TurnStats>, 2> each;
     std::unique_ptr<TurnDistance> distance;
 };
-
-int mostturns(const Sweep& sweep) {
-    int most = sweep.base.turns;
-    for (const Axis& a : sweep.axes) {
-        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
-    }
-    return most;
-}
 
 // How the runs are cut up. A block's runs are handed to the sink together; a
 // chunk's runs are one task. Blocks are held to a few megabytes whatever the
@@ -83,6 +89,7 @@ struct Layout {
     std::size_t groups = 1;      // records per run: over the populations, then each population's
     std::size_t runvalues = 0;   // TurnRecord values of a run's turn: each group's total and members
     int turns = 0;               // the most of any point
+    int recorded = 0;            // the turns recorded of the point with the most
     int pieces = 1;              // turn ranges added on their own
 };
 
@@ -92,11 +99,14 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     threads = std::clamp(threads, 1, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     // Per-turn statistics take each cell of a point's histograms from memory
     // once a block: larger blocks of records for them take it less often.
-    const std::size_t blockbytes = (plan.turnshares.empty() ? 8u : 32u) << 20;
+    // A run of more turns than are recorded is long: its own work outweighs
+    // the statistics' memory, and smaller blocks keep its records few.
+    const std::size_t blockbytes = (plan.turnshares.empty() || plan.every > 1 ? 8u : 32u) << 20;
     constexpr std::size_t heldbytes = 16u << 20;
     constexpr double chunknanoseconds = 2e6, turnnanoseconds = 60;
     Layout l;
-    l.turns = mostturns(plan.sweep);
+    l.turns = plan.sweep.mostturns();
+    l.recorded = TurnSampling{plan.every, l.turns}.recorded();
     std::size_t perrun = sizeof(RunRecord);
     if (plan.text == RunText::Lines) perrun += 320;
     // A table is formed whole before its text: each run in flight holds both.
@@ -106,11 +116,11 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     if (!plan.turnshares.empty()) {
         l.groups = plan.perpopulation && plan.sweep.twopopulations() ? 3 : 1;
         l.runvalues = l.groups * (plan.turnshares.size() + 1);
-        l.recordsize = l.runvalues * static_cast<std::size_t>(l.turns);
+        l.recordsize = l.runvalues * static_cast<std::size_t>(l.recorded);
         perrun += l.recordsize * sizeof(TurnRecord);
         l.pointsheld = static_cast<long long>(std::max<std::size_t>(
-            2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.turns))));
-        l.pieces = std::min(l.turns, 4 * threads);
+            2, heldbytes / (l.groups * TurnStats::bytes(plan.turnshares.size(), l.recorded))));
+        l.pieces = std::min(l.recorded, 4 * threads);
     }
     l.blockruns = std::clamp<long long>(static_cast<long long>(blockbytes / perrun), 1, 1 << 14);
     if (plan.pointsheld > 0)
@@ -201,7 +211,7 @@ std::vector<long long> pointsending(const Block& b, long long runs, long long to
 
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      std::size_t turnapart, bool eachpopulation) {
+                      std::size_t turnapart, bool eachpopulation, int every) {
     RunRecord record;
     record.point = point;
     record.run = run;
@@ -219,7 +229,8 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
     const bool both = settings.mode == PopulationMode::TwoPopulations;
     const std::size_t groups = eachpopulation && both ? 3 : 1;
     TurnRecorder recorder(turns, strategies, both, eachpopulation,
-                          turnapart > 0 ? turnapart : groups * (strategies.size() + 1));
+                          turnapart > 0 ? turnapart : groups * (strategies.size() + 1),
+                          TurnSampling{every, settings.turns});
     record.outcome = runturns(settings, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
         watch(turn, pop1, pop2);
         if (table) writer(turn, pop1, pop2);
@@ -300,10 +311,10 @@ private:
                     b.records[at] = appendlongrun(text, settings, point, run, seed);
                     continue;
                 }
-                RunRecord& record = b.records[at] =
-                    simulaterun(settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
-                                layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr,
-                                plan_.turnshares, b.records.size() * layout_.runvalues, layout_.groups > 1);
+                RunRecord& record = b.records[at] = simulaterun(
+                    settings, point, run, seed, plan_.text == RunText::Tables ? &text : nullptr,
+                    layout_.recordsize ? b.turns.data() + at * layout_.runvalues : nullptr, plan_.turnshares,
+                    b.records.size() * layout_.runvalues, layout_.groups > 1, plan_.every);
                 if (lines) writer.append(text, record, columns);
             }
         }
@@ -348,13 +359,12 @@ private:
             PointTurns& slot = found->second;
             if (fresh) {
                 const SimulationSettings settings = plan_.sweep.at(p);
+                const int recorded = TurnSampling{plan_.every, settings.turns}.recorded();
                 const bool each = layout_.groups > 1 && settings.mode == PopulationMode::TwoPopulations;
-                if (!each || plan_.pooled)
-                    slot.all = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
+                if (!each || plan_.pooled) slot.all = std::make_unique<TurnStats>(plan_.turnshares, recorded);
                 for (std::size_t g = 0; g < 2 && each; ++g)
-                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, settings.turns);
-                if (each)
-                    slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), settings.turns);
+                    slot.each[g] = std::make_unique<TurnStats>(plan_.turnshares, recorded);
+                if (each) slot.distance = std::make_unique<TurnDistance>(plan_.turnshares.size(), recorded);
             }
             stats.push_back({{slot.all.get(), slot.each[0].get(), slot.each[1].get()}, slot.distance.get()});
         }
@@ -371,9 +381,9 @@ private:
         const Drain piecesdrain{pool_};
         for (int piece = 0; piece < layout_.pieces; ++piece) {
             const int fromturn =
-                1 + static_cast<int>(static_cast<long long>(layout_.turns) * piece / layout_.pieces);
+                1 + static_cast<int>(static_cast<long long>(layout_.recorded) * piece / layout_.pieces);
             const int toturn =
-                1 + static_cast<int>(static_cast<long long>(layout_.turns) * (piece + 1) / layout_.pieces);
+                1 + static_cast<int>(static_cast<long long>(layout_.recorded) * (piece + 1) / layout_.pieces);
             pool_.post(
                 [&, fromturn, toturn] {
                     for (long long g = b.start; g < b.end;) {

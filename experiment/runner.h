@@ -13,6 +13,7 @@
 #include "experiment/pool.h"
 #include "experiment/sweep.h"
 #include "experiment/turndistance.h"
+#include "experiment/turnsampling.h"
 #include "experiment/turnstats.h"
 #include "sim/run.h"
 #include "sim/settings.h"
@@ -49,6 +50,10 @@ struct BatchPlan {
     // Per-turn statistics of each point's shares of these strategies; none
     // when empty.
     std::vector<Strategy> turnshares;
+    // With turnshares, the turns recorded: every `every`-th and the last
+    // (experiment/turnsampling.h); the statistics are indexed by their place
+    // among them.
+    int every = 1;
     // With turnshares, also those of each population of the two-population
     // points, and how far apart their mixes lie.
     bool perpopulation = false;
@@ -85,10 +90,10 @@ public:
 // two-population run's record of each turn goes on with population 1's and
 // then population 2's. Each turn's record lies `turnapart` values after the
 // last (0: right after it), so that the records of many runs may be kept turn
-// by turn.
+// by turn. The record holds every `every`-th turn and the last.
 RunRecord simulaterun(const SimulationSettings& settings, long long point, long long run, std::uint64_t seed,
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
-                      std::size_t turnapart = 0, bool eachpopulation = false);
+                      std::size_t turnapart = 0, bool eachpopulation = false, int every = 1);
 
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,

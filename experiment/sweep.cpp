@@ -31,6 +31,14 @@ bool Sweep::twopopulations() const {
     return base.mode == PopulationMode::TwoPopulations;
 }
 
+int Sweep::mostturns() const {
+    int most = base.turns;
+    for (const Axis& a : axes) {
+        if (a.field == Field::Turns) most = *std::max_element(a.values.begin(), a.values.end());
+    }
+    return most;
+}
+
 std::vector<std::size_t> Sweep::coordinates(long long point) const {
     std::vector<std::size_t> at(axes.size());
     for (std::size_t i = axes.size(); i-- > 0;) {

@@ -33,6 +33,8 @@ struct Sweep {
     std::string label(long long point) const;
     // Some point has two populations.
     bool twopopulations() const;
+    // The most turns of any point.
+    int mostturns() const;
     // The rows of the settings' table its outputs show: the first
     // basefieldcount, then the later ones up to the last that is swept or off
     // its default.

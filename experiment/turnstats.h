@@ -9,17 +9,20 @@
 #include <optional>
 #include <vector>
 
+#include "experiment/turnsampling.h"
 #include "sim/strategy.h"
 
 namespace tussle::experiment {
 
 __extension__ typedef unsigned __int128 widesum;
 
-// What a chart draws: the mean share and the 5th to 95th percentile band.
+// What a chart draws: the mean share and the 5th to 95th percentile band, at
+// each recorded turn.
 struct ShareBands {
     std::vector<Strategy> strategies;
-    int turns = 0;
-    // Index (turn - 1) * strategies + strategy; NaN where no run had members.
+    int turns = 0;            // recorded turns
+    TurnSampling sampling{};  // which turns they are
+    // Index (position - 1) * strategies + strategy; NaN where no run had members.
     std::vector<double> mean;
     std::vector<double> low;   // 5th percentile
     std::vector<double> high;  // 95th percentile
@@ -39,7 +42,7 @@ struct TurnSummary {
 
 // A run's per-turn record: for each turn its total, then the members of each
 // strategy, over the populations that take part.
-using TurnRecord = std::uint16_t;
+using TurnRecord = std::uint32_t;
 
 class TurnStats {
 public:

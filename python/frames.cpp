@@ -166,7 +166,7 @@ public:
     }
 
     PointRows(Columns& columns, const Batch& b, WorkerPool& pool, bool perturn)
-        : sweep_(b.options.sweep), perturn_(perturn) {
+        : sweep_(b.options.sweep), perturn_(perturn), every_(b.plan.every) {
         if (perturn) {
             turn_ = columns.ints(0);
             const std::size_t last =
@@ -180,6 +180,7 @@ public:
         stats_.emplace(columns, perturn ? 1 : 0, sweep_.columns());
         ModelNeeds needs;
         if (perturn) needs.turnshares = b.plan.turnshares;
+        needs.every = b.plan.every;
         models_.emplace(sweep_, needs, pool, b.plan.from / b.plan.runs, (b.plan.end() - 1) / b.plan.runs);
     }
 
@@ -212,7 +213,7 @@ private:
     // `population` 0 for both together.
     void turnrows(const TurnStats& turns, const PointModel* model, long long point,
                   const SimulationSettings& settings, int population) {
-        for (const TurnRow& t : turnstatistics(turns, model)) {
+        for (const TurnRow& t : turnstatistics(turns, model, {every_, settings.turns})) {
             turn_[row_] = t.turn;
             if (populationcodes_) populationcodes_[row_] = static_cast<std::uint8_t>(population);
             if (populationints_) populationints_[row_] = population;
@@ -222,6 +223,7 @@ private:
 
     const Sweep& sweep_;
     bool perturn_;
+    int every_;  // the turns recorded: every every_-th and the last
     std::int64_t* turn_ = nullptr;
     std::uint8_t* populationcodes_ = nullptr;
     std::int64_t* populationints_ = nullptr;
@@ -242,7 +244,8 @@ std::size_t statsrows(const Batch& b, bool perturn) {
         const SimulationSettings s = sweep.at(p);
         // Two-population points have each population's lines too.
         const std::size_t sets = s.mode == PopulationMode::TwoPopulations ? 3 : 1;
-        rows += static_cast<std::size_t>(s.turns) * b.plan.turnshares.size() * sets;
+        rows += static_cast<std::size_t>(TurnSampling{b.plan.every, s.turns}.recorded()) *
+                b.plan.turnshares.size() * sets;
     }
     return rows;
 }

@@ -57,6 +57,7 @@ struct NarrowCounts {
         return (word + added + everylane(0x7FFF)) & lanetops;
     }
     void change(std::uint64_t added, std::uint64_t removed) { word += added - removed; }
+    bool any() const { return word != 0; }
 };
 
 // The same four counts as 32-bit numbers, for runs whose counts may pass
@@ -66,6 +67,7 @@ struct WideCounts {
 
     static WideCounts of(const Counts& count) { return {count}; }
     Counts counts() const { return count; }
+    bool any() const { return total(count) > 0; }
     std::uint64_t withmembers(std::uint64_t added) const {
         std::uint64_t tops = 0;
         for (int s = 0; s < strategycount; ++s) {
@@ -90,8 +92,10 @@ struct PopulationLanes {
     std::uint64_t pool = everylane(poolbias);
 };
 
+// Always inlined, as the next two: a call given the address of a run's lanes
+// would keep them out of registers for the whole run.
 template <class CountLanes>
-PopulationLanes<CountLanes> tolanes(const PopulationState& pop) {
+[[gnu::always_inline]] inline PopulationLanes<CountLanes> tolanes(const PopulationState& pop) {
     PopulationLanes<CountLanes> lanes;
     lanes.count = CountLanes::of(pop.count);
     lanes.pool = 0;
@@ -102,12 +106,12 @@ PopulationLanes<CountLanes> tolanes(const PopulationState& pop) {
 }
 
 template <class CountLanes>
-Counts countsof(const PopulationLanes<CountLanes>& lanes) {
+[[gnu::always_inline]] inline Counts countsof(const PopulationLanes<CountLanes>& lanes) {
     return lanes.count.counts();
 }
 
 template <class CountLanes>
-PopulationState tostate(const PopulationLanes<CountLanes>& lanes) {
+[[gnu::always_inline]] inline PopulationState tostate(const PopulationLanes<CountLanes>& lanes) {
     PopulationState pop;
     pop.count = countsof(lanes);
     for (int s = 0; s < strategycount; ++s) {

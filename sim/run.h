@@ -101,11 +101,15 @@ using SharesFor = std::conditional_t<Lookahead<Source>, GridShares, DrawShares>;
 
 // What a turn hands to the next: both populations, and the shares their draws
 // compare with, which only the breeding pass changes. CountLanes holds the
-// counts: NarrowCounts or WideCounts (sim/lanes.h).
+// counts: NarrowCounts or WideCounts (sim/lanes.h). The populations are only
+// taken at fixed places, so the compiler keeps them in registers; the shares
+// live in memory the caller holds, since a pass forms those of the population
+// it changed at a place chosen without a branch.
 template <class Shares, class CountLanes>
 struct TurnState {
-    TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules)
-        : pop{tolanes<CountLanes>(pop1), tolanes<CountLanes>(pop2)} {
+    TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules,
+              std::array<Shares, 2>& sharesplace)
+        : pop{tolanes<CountLanes>(pop1), tolanes<CountLanes>(pop2)}, shares(sharesplace) {
         follow(rules);
     }
     // After a breeding pass that may have changed population 1, 2 or both.
@@ -116,25 +120,25 @@ struct TurnState {
         // formed without a branch on which. The two are summed, since a branch
         // on either alone would be a guess.
         if (static_cast<int>(changed1) + static_cast<int>(changed2) == 2) [[unlikely]] {
-            shares[0] = sharesof(countsof(pop[0]));
-            shares[1] = sharesof(countsof(pop[1]));
+            shares[0] = sharesof(pop[0].count);
+            shares[1] = sharesof(pop[1].count);
         } else {
-            const std::size_t i = changed1 ? 0 : 1;
-            shares[i] = sharesof(countsof(pop[i]));
+            const CountLanes changed = changed1 ? pop[0].count : pop[1].count;
+            shares[changed1 ? 0 : 1] = sharesof(changed);
         }
-        drawable = shares[0].members > 0 && (!rules.two || shares[1].members > 0);
+        drawable = pop[0].count.any() && (!rules.two || pop[1].count.any());
     }
 
     std::array<PopulationLanes<CountLanes>, 2> pop;
-    std::array<Shares, 2> shares;
+    std::array<Shares, 2>& shares;
     bool drawable = false;  // both contestants' populations have members
 
 private:
-    [[gnu::always_inline]] static Shares sharesof(const Counts& count) {
+    [[gnu::always_inline]] static Shares sharesof(const CountLanes& count) {
         if constexpr (std::is_same_v<Shares, GridShares>) {
-            return gridshares(count);
+            return gridshares(count.counts());
         } else {
-            return drawshares(count);
+            return drawshares(count.counts());
         }
     }
 };
@@ -237,7 +241,8 @@ template <class Source>
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               Source& random) {
     const detail::TurnRules rules(settings);
-    detail::TurnState<detail::SharesFor<Source>, WideCounts> state(pop1, pop2, rules);
+    std::array<detail::SharesFor<Source>, 2> shares;
+    detail::TurnState<detail::SharesFor<Source>, WideCounts> state(pop1, pop2, rules, shares);
     detail::turn(state, rules, settings, random);
     pop1 = tostate(state.pop[0]);
     pop2 = tostate(state.pop[1]);
@@ -253,7 +258,9 @@ template <class CountLanes, class Source, class Observer>
     const SimulationSettings s = settings;
     random.reseed();
     const TurnRules rules(s);
-    TurnState<SharesFor<Source>, CountLanes> state(startpopulation(s, 1), startpopulation(s, 2), rules);
+    std::array<SharesFor<Source>, 2> shares;
+    TurnState<SharesFor<Source>, CountLanes> state(startpopulation(s, 1), startpopulation(s, 2), rules,
+                                                   shares);
     for (int turn = 1; turn <= s.turns; ++turn) {
         detail::turn(state, rules, s, random);
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {

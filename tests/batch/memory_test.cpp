@@ -49,6 +49,19 @@ TEST_F(PeakMemory, DoesNotGrowWithThreads) {
     }
 }
 
+// A million turns per turn record every 100th: within 256 MB for the chart
+// and --per-turn, with Hawks and Doves and with every strategy in two
+// populations, with enough runs to fill the blocks of records in flight.
+TEST_F(PeakMemory, MillionTurnsPerTurnStayWithin256MB) {
+    const QString busy = "--mode 2 --bully --retaliator --bullies1 20 --retaliators1 10 --retaliators2 30 ";
+    const QString cases[] = {"--runs 400 --chart %1/c.png", "--runs 400 --per-turn",
+                             "--runs 100 --chart %1/c.png " + busy};
+    for (const QString& c : cases) {
+        const long long peak = peakkilobytes(in("--turns 1000000 --threads 4 " + c));
+        EXPECT_LT(peak, 256 * 1024) << c.toStdString() << ": " << peak << " KB";
+    }
+}
+
 // The long lines of a run of 3000 turns are held only while its block is.
 TEST_F(PeakMemory, LongLinesDoNotGrowWithThreads) {
     const QString args = in("--mode 2 --turns 3000 --runs 400 --long");
@@ -66,6 +79,18 @@ TEST_F(PeakMemory, DoesNotGrowWithPoints) {
             peakkilobytes(in("--turns 50 --hawks1 0:99 --doves1 1:100 --runs 2 --threads 8 " + output));
         EXPECT_LT(many, one + 32 * 1024)
             << output.toStdString() << ": " << one << " KB for one point, " << many << " KB for ten thousand";
+    }
+}
+
+// This model's path at a million turns keeps what its reader needs, the last
+// turn: keeping every turn took 170 MB a point.
+TEST_F(PeakMemory, ExpectedValuesDoNotGrowWithTurns) {
+    for (const QString& output : {QString("--theory"), QString("--runs 1 --stats"),
+                                  QString("--death -100:-70:10 --runs 1 --stats")}) {
+        const long long few = peakkilobytes(in("--threads 4 --turns 1000 " + output));
+        const long long many = peakkilobytes(in("--threads 4 --turns 1000000 " + output));
+        EXPECT_LT(many, few + 32 * 1024)
+            << output.toStdString() << ": " << few << " KB at 1000 turns, " << many << " KB at 1,000,000";
     }
 }
 

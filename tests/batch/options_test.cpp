@@ -189,10 +189,15 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--mode 1 --hawks2 10", {"--hawks2", "not allowed with --mode 1", "--mode 2"}},
         {"--doves2 0:100:10", {"--doves2", "not allowed with one population", "--mode 2"}},
         {"--bully --bullies2 3 --mode=1", {"--bullies2", "--mode 1"}},
-        // Statistics of every turn of a million-turn point would not fit in memory.
-        {"--turns 10050 --per-turn", {"--turns 10050", "--per-turn", "at most 10000 turns"}},
-        {"--turns 50,20000 --per-turn", {"--turns 20000", "--per-turn"}},
-        {"--turns 1000000 --chart out.svg", {"--turns 1000000", "--chart", "at most 10000 turns"}},
+        // Statistics of every turn of a million-turn point would not fit in
+        // memory: a K that records more is refused with one that would not.
+        {"--turns 10050 --per-turn --every 1", {"--every 1", "10050 of 10050", "10000", "--every 2 or more"}},
+        {"--turns 50,20000 --per-turn --every 1", {"--every 1", "20000 turns", "--every 2 or more"}},
+        {"--turns 1000000 --chart out.svg --every 50", {"--every 50", "10000", "--every 100 or more"}},
+        {"--turns 999950 --per-turn --every 99", {"--every 99", "10101 of 999950", "--every 100 or more"}},
+        {"--per-turn --every 0", {"--every", "0", "1 to 1000000"}},
+        {"--every 5", {"--every", "without --per-turn or a chart of the turns"}},
+        {"--every 5 --death -100,-200 --chart out.svg", {"--every", "--chart of one point"}},
         // A chart's value: a known one, on the chart of a sweep that has it.
         {"--map hawks --chart /tmp/m.svg --death -50,-100",
          {"--map hawks", "not a value a chart shows", "hawkshare", "total2", "hawkcount1", "extinct2turn"}},
@@ -222,6 +227,34 @@ TEST(Options, LongRunsWithoutPerTurnStatistics) {
         const ParseResult r = parseoptions(split(line));
         EXPECT_TRUE(r.options.has_value()) << line << " -> " << r.err;
     }
+}
+
+// Past 10000 turns the per-turn record takes every K-th turn: the least of
+// 1, 2, 5, 10, 20, 50, 100 that records at most 10000, or K as given.
+TEST(Options, EveryKthTurnIsRecordedPastTenThousand) {
+    const struct {
+        const char* line;
+        int every;
+    } cases[] = {
+        {"--turns 10000 --per-turn", 1},
+        {"--turns 10050 --per-turn", 2},
+        {"--turns 20000 --chart out.svg", 2},
+        {"--turns 20050 --per-turn", 5},
+        {"--turns 50050 --per-turn", 10},
+        {"--turns 500000 --per-turn", 50},
+        {"--turns 500050 --per-turn", 100},
+        {"--turns 999950 --per-turn", 100},
+        {"--turns 1000000 --per-turn", 100},
+        {"--turns 50,20000 --per-turn", 2},
+        {"--turns 1000000 --per-turn --every 100", 100},
+        {"--turns 1000000 --per-turn --every 250", 250},
+        {"--turns 1000 --chart out.svg --every 7", 7},
+        {"--turns 1000 --per-turn --every 5000", 5000},
+        // Outputs without per-turn statistics record nothing each turn.
+        {"--turns 1000000", 1},
+        {"--turns 1000000 --death -100,-200 --chart out.svg", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parsed(c.line).every, c.every) << c.line;
 }
 
 // Where some point has two populations, population 2's settings apply to those points.

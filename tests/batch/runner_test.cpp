@@ -9,6 +9,7 @@
 
 #include "batch/batch.h"
 #include "collect.h"
+#include "csvtext.h"
 #include "experiment/csv.h"
 #include "experiment/runner.h"
 #include "experiment/runvalues.h"
@@ -280,6 +281,79 @@ TEST(Runner, TurnStatisticsDoNotDependOnThreads) {
         EXPECT_EQ(one.low[i], many.low[i]);
         EXPECT_EQ(one.high[i], many.high[i]);
     }
+}
+
+// Recording every K-th turn keeps the lines of those turns as they were and
+// the last turn, whether or not K divides the turns: the busy settings have
+// 300 turns, so K = 7 records 7, 14, ..., 294 and 300.
+TEST(Runner, PerTurnLinesEveryKthTurnAreThoseOfEveryTurn) {
+    const auto linesof = [](const std::string& every) {
+        const Output o =
+            runwith(withargs(busy, {"--runs", "20", "--threads", "3", "--per-turn", "--every", every}));
+        EXPECT_EQ(o.exitcode, 0) << o.err;
+        std::vector<std::string> lines;
+        std::istringstream in(o.out);
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] != '#' && line.rfind("turn,", 0) != 0) lines.push_back(line);
+        }
+        return lines;
+    };
+    const std::vector<std::string> all = linesof("1");
+    std::vector<std::string> kept;
+    for (const std::string& line : all) {
+        const int turn = std::stoi(line.substr(0, line.find(',')));
+        if (turn % 7 == 0 || turn == 300) kept.push_back(line);
+    }
+    const std::vector<std::string> sampled = linesof("7");
+    // Three sets of lines (both, 1, 2) of four strategies at 43 turns each.
+    EXPECT_EQ(sampled.size(), 3u * 4u * 43u);
+    EXPECT_EQ(sampled, kept);
+    EXPECT_EQ(sampled.back().rfind("300,retaliatorshare,", 0), 0u) << sampled.back();
+
+    const Output o = runwith(withargs(busy, {"--per-turn", "--every", "7"}));
+    EXPECT_NE(o.out.find("\n# settings: "), std::string::npos);
+    EXPECT_NE(o.out.find("; recorded every 7 turns\n"), std::string::npos) << o.out.substr(0, 600);
+    const Output plain = runwith(withargs(busy, {"--per-turn"}));
+    EXPECT_EQ(plain.out.find("recorded every"), std::string::npos);
+}
+
+// The record of every K-th turn is the engine's counts at those turns.
+TEST(Runner, RecordOfEveryKthTurnIsTheEnginesCounts) {
+    const ParseResult parsed = parseoptions(busy);
+    ASSERT_TRUE(parsed.options) << parsed.err;
+    const SimulationSettings& s = parsed.options->sweep.base;
+    const std::vector<Strategy> strategies(codeorder.begin(), codeorder.end());
+    const std::size_t width = strategies.size() + 1;
+    for (const int every : {1, 7, 100, 300, 1000}) {
+        const int recorded = TurnSampling{every, s.turns}.recorded();
+        std::vector<TurnRecord> record(static_cast<std::size_t>(recorded) * width, 0xDEAD);
+        const RunRecord r = simulaterun(s, 0, 3, 77, nullptr, record.data(), strategies, 0, false, every);
+        SeededRandom random(r.seed);
+        std::size_t at = 0;
+        runturns(s, random, [&](int turn, const Counts& pop1, const Counts& pop2) {
+            if (turn % every != 0 && turn != s.turns) return;
+            ASSERT_LT(at, record.size()) << "every " << every << ", turn " << turn;
+            EXPECT_EQ(record[at++], total(pop1) + total(pop2)) << "every " << every << ", turn " << turn;
+            for (const Strategy strategy : strategies)
+                EXPECT_EQ(record[at++], countof(pop1, strategy) + countof(pop2, strategy)) << turn;
+        });
+        EXPECT_EQ(at, record.size()) << "every " << every;
+    }
+}
+
+// Counts past 65535 over both populations are recorded whole: 80,000 members
+// at the start once gave shares of 1.19.
+TEST(Runner, LargePopulationsKeepTheirShares) {
+    const Output o = runwith(
+        {"--mode",     "2",     "--bully",        "--retaliator", "--hawks1", "10000", "--doves1", "10000",
+         "--bullies1", "10000", "--retaliators1", "10000",        "--hawks2", "10000", "--doves2", "10000",
+         "--bullies2", "10000", "--retaliators2", "10000",        "--turns",  "50",    "--runs",   "2",
+         "--seed",     "1",     "--per-turn"});
+    ASSERT_EQ(o.exitcode, 0) << o.err;
+    const csvtext::Table t = csvtext::readtable(o.out);
+    ASSERT_EQ(t.rows.size(), 50u * 4u * 3u);
+    for (std::size_t i = 0; i < t.rows.size(); ++i)
+        EXPECT_NEAR(std::stod(t.rows[i].at("mean")), 0.25, 0.01) << t.lines[i];
 }
 
 TEST(Runner, StatsLeadWithTheTheory) {

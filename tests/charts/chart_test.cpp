@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLineSeries>
 #include <QTemporaryDir>
+#include <QValueAxis>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -208,6 +209,48 @@ TEST(Chart, TwoPopulationsDrawEachOneAndTheirDistance) {
     ASSERT_EQ(line->count(), settings.turns);
     EXPECT_EQ(line->at(149).y(), distance[149]);
     EXPECT_GT(distance[0], 0.1) << "the populations start apart";
+}
+
+// A chart of every K-th turn draws each recorded turn at its own turn, the
+// last among them, and names K in its title.
+TEST(Chart, EveryKthTurnIsDrawnAtItsTurn) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[] = "chart_test";
+    char* argv[] = {name, nullptr};
+    QApplication application(argc, argv);
+    SimulationSettings settings;
+    settings.turns = 350;
+    BatchPlan plan = collecting::planof(settings, 6, 3, 2);
+    plan.turnshares = strategiesinplay(settings);
+    const ShareBands all = collecting::collect(plan).bands.at(0);
+    plan.every = 100;
+    ShareBands bands = collecting::collect(plan).bands.at(0);
+    bands.sampling = {100, 350};
+    ASSERT_EQ(bands.turns, 4);
+    auto chart = buildchart(bands, "title", chartreferences(settings, bands.strategies, 100));
+    QMap<QString, QLineSeries*> lines;
+    for (auto* series : chart->series()) {
+        if (auto* line = qobject_cast<QLineSeries*>(series)) lines[line->name()] = line;
+    }
+    const ExpectedPath path = expectedpath(settings);
+    for (const QString& line : {QString("Hawk"), QString("Hawk expected by this model")}) {
+        const QLineSeries* hawk = lines.value(line);
+        ASSERT_TRUE(hawk) << line.toStdString();
+        ASSERT_EQ(hawk->count(), 4) << line.toStdString();
+        const int turns[] = {100, 200, 300, 350};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(hawk->at(i).x(), turns[i]) << line.toStdString();
+            const double y = line == "Hawk" ? all.at(all.mean, turns[i], 0)
+                                            : *expectedshare(path, turns[i], Strategy::Hawk);
+            EXPECT_DOUBLE_EQ(hawk->at(i).y(), y) << line.toStdString() << " at " << turns[i];
+        }
+    }
+    const auto* x = qobject_cast<QValueAxis*>(chart->axes(Qt::Horizontal).value(0));
+    ASSERT_TRUE(x);
+    EXPECT_EQ(x->max(), 350);
+    EXPECT_EQ(charttitle(settings, 6, 0, 3, 100).substr(charttitle(settings, 6, 0, 3).size()),
+              "; recorded every 100 turns");
 }
 
 TEST(Chart, DistanceIsNamedForWhatItMeasures) {
