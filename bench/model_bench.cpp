@@ -36,6 +36,22 @@ void BM_ExpectedPathLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpectedPathLargest)->Unit(benchmark::kMillisecond);
 
+// The recursion alone, as --stats, --theory and a sweep's points ask for it:
+// the last turn kept.
+void BM_ExpectedPathLastTurnDefaults(benchmark::State& state) {
+    const tussle::SimulationSettings s = defaults3000();
+    for (auto _ : state) benchmark::DoNotOptimize(tussle::expectedpath(s, tussle::lastturnonly));
+    state.SetItemsProcessed(state.iterations() * s.turns);
+}
+BENCHMARK(BM_ExpectedPathLastTurnDefaults)->Unit(benchmark::kMillisecond);
+
+void BM_ExpectedPathLastTurnLargest(benchmark::State& state) {
+    const tussle::SimulationSettings s = largest();
+    for (auto _ : state) benchmark::DoNotOptimize(tussle::expectedpath(s, tussle::lastturnonly));
+    state.SetItemsProcessed(state.iterations() * s.turns);
+}
+BENCHMARK(BM_ExpectedPathLastTurnLargest)->Unit(benchmark::kMillisecond);
+
 // The first-order path, which leaves out the spread between runs.
 void BM_FirstOrderPathDefaults(benchmark::State& state) {
     const tussle::SimulationSettings s = defaults3000();

@@ -185,7 +185,8 @@ ExpectedPath expectedpath(const SimulationSettings& settings, int every) {
         const Shares nothing{none, none, none, none};
         x[0] = meanshares(m, 0).value_or(nothing);
         x[1] = m.populations == 2 ? meanshares(m, 1).value_or(nothing) : nothing;
-        x[2] = meanshares(m, -1).value_or(nothing);
+        // One population is all there is of both.
+        x[2] = m.populations == 2 ? meanshares(m, -1).value_or(nothing) : x[0];
         return std::pair{n, x};
     };
     ExpectedPath path;

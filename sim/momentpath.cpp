@@ -15,16 +15,46 @@ namespace {
 
 constexpr auto at(int i) { return static_cast<std::size_t>(i); }
 
-// The count indices a turn works on: those runs may have. The others are 0
-// in every run, so every vector and matrix of the turn is 0 there.
+// The count indices a turn works on, in order: those runs may have. The
+// others are 0 in every run, and a turn reads its vectors and matrices at
+// these alone, so what stands at the others does not count.
 using Active = std::span<const int>;
 
-void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+// Every count index, as with mutants in two populations: a loop of fixed
+// length, which the compiler unrolls and widens, over the same sums.
+[[gnu::always_inline]] inline bool allcounts(Active on) { return on.size() == countindices; }
+
+[[gnu::always_inline]] inline void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+    if (allcounts(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) to[k] += f * v[k];
+        return;
+    }
     for (const int k : on) to[at(k)] += f * v[at(k)];
 }
 
-double dot(const CountVector& a, const CountVector& b, Active on) {
+bool zero(const CountVector& v, Active on) {
+    for (const int k : on) {
+        if (v[at(k)] != 0) return false;
+    }
+    return true;
+}
+
+// to += a x + b y
+[[gnu::always_inline]] inline void addsum(CountVector& to, double a, const CountVector& x, double b,
+                                          const CountVector& y, Active on) {
+    if (allcounts(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) to[k] += a * x[k] + b * y[k];
+        return;
+    }
+    for (const int k : on) to[at(k)] += a * x[at(k)] + b * y[at(k)];
+}
+
+[[gnu::always_inline]] inline double dot(const CountVector& a, const CountVector& b, Active on) {
     double s = 0;
+    if (allcounts(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) s += a[k] * b[k];
+        return s;
+    }
     for (const int k : on) s += a[at(k)] * b[at(k)];
     return s;
 }
@@ -46,16 +76,21 @@ void accumulate(Expansion& to, const Expansion& e, Active on) {
     addscaled(to.spread, e.spread, 1, on);
 }
 
-// The product of two shares, such as the chance of one encounter.
-Expansion product(const Expansion& a, const Expansion& b, Active on) {
-    Expansion out;
+// An expansion of 0 where a turn reads it: the entries outside the active
+// counts are never read, so they need not be cleared.
+void clear(Expansion& e, Active on) {
+    e.value = e.curvature = 0;
+    for (const int k : on) e.gradient[at(k)] = e.spread[at(k)] = 0;
+}
+
+// The product of two shares, such as the chance of one encounter, into out.
+void product(Expansion& out, const Expansion& a, const Expansion& b, Active on) {
     out.value = a.value * b.value;
     out.curvature = b.value * a.curvature + a.value * b.curvature + dot(a.gradient, b.spread, on);
     for (const int k : on) {
         out.gradient[at(k)] = b.value * a.gradient[at(k)] + a.value * b.gradient[at(k)];
         out.spread[at(k)] = b.value * a.spread[at(k)] + a.value * b.spread[at(k)];
     }
-    return out;
 }
 
 double total(const CountMoments& state, int population) {
@@ -66,11 +101,11 @@ double total(const CountMoments& state, int population) {
 
 // Share k of its population, n_k / N: its Hessian has the entries
 // (2 x_k - [i = k] - [j = k]) / N^2 within the population.
-Expansion share(const CountMoments& state, int k, Active on) {
+void share(Expansion& out, const CountMoments& state, int k, Active on) {
     const int p = k / strategycount;
     const double all = total(state, p);
-    Expansion out;
-    if (!(all > 0)) return out;
+    clear(out, on);
+    if (!(all > 0)) return;
     out.value = state.mean[at(k)] / all;
     for (int s = 0; s < strategycount; ++s) {
         const int i = strategycount * p + s;
@@ -86,7 +121,6 @@ Expansion share(const CountMoments& state, int k, Active on) {
     }
     out.curvature = (out.value * spreadall - withall) / (all * all);
     for (const int i : on) out.spread[at(i)] = dot(state.covariance[at(i)], out.gradient, on);
-    return out;
 }
 
 // Where a pool of each value lands after one change and the breeding pass.
@@ -170,7 +204,18 @@ struct MomentRecursion::Rules {
     std::array<int, countindices> active{};
     int actives = 0;
     Active on() const { return {active.data(), at(actives)}; }
-    std::vector<char> live;  // per encounter: both contestants may have members
+    // The counts that pool j's births, deaths and mutants change: its own, and
+    // with mutants every count of its population, all of them active then.
+    // Terms of 0 are left out: added to a sum that began at 0 they change nothing.
+    std::array<std::array<int, strategycount>, countindices> touch{};
+    std::array<int, countindices> touches{};
+    Active touched(int j) const { return {touch[at(j)].data(), at(touches[at(j)])}; }
+    // The counts that gain pool j's population's mutants: none without mutants.
+    Active mutated(int j) const { return touched(j).first(quarter > 0 ? at(strategycount) : 0); }
+    // The encounters that may happen this turn, in order: both contestants may
+    // have members, or the one for no encounter.
+    std::vector<std::size_t> lives;
+    std::array<Expansion, countindices> shares;  // this turn's, of the active counts
     // This turn's E[D], E[(n - mean) D^T] and E[D D^T] for the change D of the counts.
     CountVector drift{};
     std::array<CountVector, countindices> spreadterm{};
@@ -180,8 +225,7 @@ struct MomentRecursion::Rules {
     void chances(const CountMoments& state);
     void ownpool(const CountMoments& state, int j);
     void crossterms(const CountMoments& state);
-    void jump(std::array<CountVector, countindices>& to, int j, double net, double births,
-              const CountVector& by);
+    void spread(int j, const CountVector& bynet, const CountVector& bybirths);
     void settle(CountMoments& state);
     static void reach(Pool& pool, int index) {
         if (pool.reached[at(index)]) return;
@@ -197,13 +241,20 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
       quarter(static_cast<double>(mutationchance(s)) / strategycount),
       encounters(tussle::encounters(s.mode, rowpayoffs(s))),
       chance(encounters.size()),
-      brought(encounters.size()),
-      live(encounters.size()) {
+      brought(encounters.size()) {
+    lives.reserve(encounters.size());
     for (int j = 0; j < counts; ++j) {
         Pool& pool = pools[at(j)];
         const Strategy strategy = codeorder[at(j % strategycount)];
         const PoolRange range = poolrange(strategy, settings);
         pool.population = j / strategycount;
+        if (quarter > 0) {
+            for (int s = 0; s < strategycount; ++s) touch[at(j)][at(s)] = strategycount * pool.population + s;
+            touches[at(j)] = strategycount;
+        } else {
+            touch[at(j)][0] = j;
+            touches[at(j)] = 1;
+        }
         for (const Encounter& e : encounters) {
             const int change = changeof(e, j);
             auto found = std::find_if(pool.groups.begin(), pool.groups.end(),
@@ -224,29 +275,29 @@ MomentRecursion::Rules::Rules(const SimulationSettings& s)
 
 // Each encounter's chance and its terms, summed into each pool's groups.
 void MomentRecursion::Rules::chances(const CountMoments& state) {
-    std::array<Expansion, countindices> x{};
     bool drawable = true;
     for (int p = 0; p < populations; ++p) drawable = drawable && total(state, p) > 0;
     std::array<bool, countindices> has{};
     for (int i = 0; i < actives; ++i) {
         has[at(active[at(i)])] = true;
-        if (drawable) x[at(active[at(i)])] = share(state, active[at(i)], on());
+        if (drawable) share(shares[at(active[at(i)])], state, active[at(i)], on());
     }
+    lives.clear();
     for (std::size_t e = 0; e + 1 < encounters.size(); ++e) {
-        live[e] = drawable && has[at(encounters[e].row)] && has[at(encounters[e].column)];
-        if (live[e]) chance[e] = product(x[at(encounters[e].row)], x[at(encounters[e].column)], on());
+        if (!(drawable && has[at(encounters[e].row)] && has[at(encounters[e].column)])) continue;
+        product(chance[e], shares[at(encounters[e].row)], shares[at(encounters[e].column)], on());
+        lives.push_back(e);
     }
-    live.back() = !drawable;
-    chance.back() = Expansion{};
+    clear(chance.back(), on());
     chance.back().value = drawable ? 0.0 : 1.0;
+    if (!drawable) lives.push_back(encounters.size() - 1);
     for (int i = 0; i < actives; ++i) {
         Pool& pool = pools[at(active[at(i)])];
         for (Group& g : pool.groups) {
-            if (g.used) g.chance = Expansion{};
+            clear(g.chance, on());
             g.used = false;
         }
-        for (std::size_t e = 0; e < encounters.size(); ++e) {
-            if (!live[e]) continue;
+        for (const std::size_t e : lives) {
             Group& g = pool.groups[at(pool.groupof[e])];
             accumulate(g.chance, chance[e], on());
             g.used = true;
@@ -254,14 +305,11 @@ void MomentRecursion::Rules::chances(const CountMoments& state) {
     }
 }
 
-// to += net e_j by^T + births (mutants of pool j's population) by^T, with
-// its transpose added where `to` is E[D D^T].
-void MomentRecursion::Rules::jump(std::array<CountVector, countindices>& to, int j, double net, double births,
-                                  const CountVector& by) {
-    const int first = strategycount * pools[at(j)].population;
+// spreadterm += e_j bynet^T + (mutants of pool j's population) bybirths^T.
+void MomentRecursion::Rules::spread(int j, const CountVector& bynet, const CountVector& bybirths) {
+    for (const int k : on()) spreadterm[at(k)][at(j)] += bynet[at(k)];
     for (const int k : on()) {
-        to[at(k)][at(j)] += net * by[at(k)];
-        for (int s = 0; s < strategycount; ++s) to[at(k)][at(first + s)] += births * quarter * by[at(k)];
+        for (const int m : mutated(j)) spreadterm[at(k)][at(m)] += quarter * bybirths[at(k)];
     }
 }
 
@@ -276,7 +324,6 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
     double net2 = 0;
     double netbirths = 0;
     double births = 0;
-    const int first = strategycount * pool.population;
     for (Group& g : pool.groups) {
         g.net = g.births = 0;
         if (!g.used) continue;  // strategies no run has
@@ -286,21 +333,27 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
             // E[chance 1(value v)] and E[(n - mean) chance 1(value v)].
             const double joint =
                 (g.chance.value + g.chance.curvature) * pv + dot(g.chance.gradient, lean, on());
-            CountVector withcounts{};
-            for (const int k : on())
-                withcounts[at(k)] = g.chance.value * lean[at(k)] + pv * g.chance.spread[at(k)];
             const Landing& l = g.landing[v];
             pool.chance[at(l.index)] += joint;
             reach(pool, l.index);
             CountVector& to = pool.lean[at(l.index)];
-            addscaled(to, withcounts, 1, on());
-            if (l.net == 0 && l.birth == 0) continue;  // most landings change no count
+            const auto withcounts = [&](int k) {
+                return g.chance.value * lean[at(k)] + pv * g.chance.spread[at(k)];
+            };
+            if (l.net == 0 && l.birth == 0) {  // most landings change no count
+                addsum(to, g.chance.value, lean, pv, g.chance.spread, on());
+                continue;
+            }
+            for (const int k : on()) {
+                const double w = withcounts(k);
+                to[at(k)] += w;
+                bynet[at(k)] += l.net * w;
+                if (quarter > 0) bybirths[at(k)] += l.birth * w;  // read only for mutants
+            }
             g.net += pv * l.net;
             g.births += pv * l.birth;
             to[at(j)] += joint * l.net;
-            for (int s = 0; s < strategycount; ++s) to[at(first + s)] += joint * l.birth * quarter;
-            addscaled(bynet, withcounts, l.net, on());
-            addscaled(bybirths, withcounts, l.birth, on());
+            for (const int m : mutated(j)) to[at(m)] += joint * l.birth * quarter;
             net += joint * l.net;
             net2 += joint * l.net * l.net;
             netbirths += joint * l.net * l.birth;
@@ -308,14 +361,13 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
         }
     }
     drift[at(j)] += net;
-    for (int s = 0; s < strategycount; ++s) drift[at(first + s)] += births * quarter;
-    jump(spreadterm, j, 1, 0, bynet);
-    jump(spreadterm, j, 0, 1, bybirths);
+    for (const int m : mutated(j)) drift[at(m)] += births * quarter;
+    spread(j, bynet, bybirths);
     // E[D D^T] for D = net e_j + a mutant of each strategy with chance
     // quarter per birth: the mutant's square is itself.
     jumps[at(j)][at(j)] += net2;
-    for (int s = 0; s < strategycount; ++s) {
-        const auto m = at(first + s);
+    for (const int mutant : mutated(j)) {
+        const auto m = at(mutant);
         jumps[at(j)][m] += netbirths * quarter;
         jumps[m][at(j)] += netbirths * quarter;
         jumps[m][m] += births * quarter;
@@ -328,14 +380,13 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
     const auto change = [&](int j, const Group& g) {
         CountVector d{};
         d[at(j)] = g.net;
-        const int first = strategycount * pools[at(j)].population;
-        for (int s = 0; s < strategycount; ++s) d[at(first + s)] += g.births * quarter;
+        for (const int m : mutated(j)) d[at(m)] += g.births * quarter;
         return d;
     };
-    for (std::size_t e = 0; e < encounters.size(); ++e) {
+    for (const std::size_t e : lives) {
         brought[e] = CountVector{};
         const double g = chance[e].value;
-        if (!live[e] || !(g > 0)) continue;
+        if (!(g > 0)) continue;
         CountVector all{};
         for (int i = 0; i < actives; ++i) {
             const int j = active[at(i)];
@@ -343,7 +394,8 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
             if (group.net == 0 && group.births == 0) continue;
             const CountVector d = change(j, group);
             addscaled(all, d, 1, on());
-            for (const int k : on()) addscaled(jumps[at(k)], d, -g * d[at(k)], on());
+            // d is 0 outside the counts the pool touches.
+            for (const int k : touched(j)) addscaled(jumps[at(k)], d, -g * d[at(k)], touched(j));
         }
         for (const int k : on()) addscaled(jumps[at(k)], all, g * all[at(k)], on());
         for (const int k : on()) brought[e][at(k)] = g * all[at(k)];
@@ -352,15 +404,15 @@ void MomentRecursion::Rules::crossterms(const CountMoments& state) {
         const int j = active[at(i)];
         Pool& pool = pools[at(j)];
         const PoolMoments& from = state.pools[at(j)];
-        std::fill(pool.others.begin(), pool.others.end(), CountVector{});
-        for (std::size_t e = 0; e < encounters.size(); ++e) {
-            if (live[e]) addscaled(pool.others[at(pool.groupof[e])], brought[e], 1, on());
+        for (CountVector& others : pool.others) {
+            for (const int k : on()) others[at(k)] = 0;
         }
+        for (const std::size_t e : lives) addscaled(pool.others[at(pool.groupof[e])], brought[e], 1, on());
         for (std::size_t gi = 0; gi < pool.groups.size(); ++gi) {
             const Group& group = pool.groups[gi];
             CountVector& others = pool.others[gi];
             addscaled(others, change(j, group), -group.chance.value, on());
-            if (others == CountVector{}) continue;
+            if (zero(others, on())) continue;
             for (const std::size_t v : from.support) {
                 if (from.chance[v] == 0) continue;
                 addscaled(pool.lean[at(group.landing[v].index)], others, from.chance[v], on());
@@ -420,13 +472,13 @@ MomentRecursion::~MomentRecursion() = default;
 void MomentRecursion::advance(CountMoments& state) {
     Rules& r = *rules_;
     r.drift = {};
-    r.spreadterm = {};
-    r.jumps = {};
     r.actives = 0;
     for (int k = 0; k < r.counts; ++k) {
         if (r.quarter > 0 || state.mean[static_cast<std::size_t>(k)] > 0)
             r.active[static_cast<std::size_t>(r.actives++)] = k;
     }
+    // The turn reads these only between active counts.
+    for (const int k : r.on()) r.spreadterm[at(k)] = r.jumps[at(k)] = CountVector{};
     r.chances(state);
     for (int i = 0; i < r.actives; ++i) r.ownpool(state, r.active[static_cast<std::size_t>(i)]);
     r.crossterms(state);

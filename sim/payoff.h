@@ -66,6 +66,15 @@ static_assert(mostmembers < (1LL << 24));
 
 namespace detail {
 
+// part / total formed in double and rounded to single precision, for counts
+// below 2^24 (mostmembers), taken as one single-precision division, which is
+// shorter: both counts are exact floats, and a quotient of such counts lies
+// too far from every midpoint of two floats for the double's rounding to
+// reach it, so the two roundings give the same float.
+inline float sharequotient(std::int32_t part, std::int32_t total) {
+    return static_cast<float>(part) / static_cast<float>(total);
+}
+
 // The least float above x, for 0 <= x < infinity.
 inline float floatabove(float x) { return std::bit_cast<float>(std::bit_cast<std::uint32_t>(x) + 1); }
 
@@ -75,9 +84,7 @@ inline DrawShares drawshares(const Counts& count) {
     DrawShares shares;
     const std::int32_t t = total(count);
     if (t <= 0) return shares;
-    const auto cumulative = [t](int part) {
-        return static_cast<float>(static_cast<double>(part) / static_cast<double>(t));
-    };
+    const auto cumulative = [t](int part) { return detail::sharequotient(part, t); };
     const float h = cumulative(count[0]);
     const float hd = cumulative(count[0] + count[1]);
     const float hdb = cumulative(count[0] + count[1] + count[2]);
@@ -120,9 +127,7 @@ inline GridShares gridshares(const Counts& count) {
     GridShares shares;
     const std::int32_t t = total(count);
     if (t <= 0) return shares;
-    const auto cumulative = [t](int part) {
-        return static_cast<float>(static_cast<double>(part) / static_cast<double>(t));
-    };
+    const auto cumulative = [t](int part) { return detail::sharequotient(part, t); };
     const std::uint32_t h = detail::gridabove(cumulative(count[0]));
     const std::uint32_t hd = detail::gridbelow(cumulative(count[0] + count[1])) + 1;
     const std::uint32_t hdb = detail::gridbelow(cumulative(count[0] + count[1] + count[2])) + 1;

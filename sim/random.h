@@ -206,7 +206,9 @@ public:
         reseeds_ += goldengamma;
         generator_.restart(finalise64(generator_.current(reseeds_)));
     }
-    float next() override { return unitfloat(generator_()); }
+    // Always inlined: a run copies the source into registers (runturns), which
+    // one call taking its address would undo.
+    [[gnu::always_inline]] float next() override { return unitfloat(generator_()); }
     float ahead(int i) const { return unitfloat(generator_.ahead(i)); }
     std::uint32_t aheadgrid(int i) const { return unitgrid(generator_.ahead(i)); }
     void skip(int n) { generator_.skip(n); }

@@ -101,11 +101,15 @@ using SharesFor = std::conditional_t<Lookahead<Source>, GridShares, DrawShares>;
 
 // What a turn hands to the next: both populations, and the shares their draws
 // compare with, which only the breeding pass changes. CountLanes holds the
-// counts: NarrowCounts or WideCounts (sim/lanes.h).
+// counts: NarrowCounts or WideCounts (sim/lanes.h). The populations are only
+// taken at fixed places, so the compiler keeps them in registers; the shares
+// live in memory the caller holds, since a pass forms those of the population
+// it changed at a place chosen without a branch.
 template <class Shares, class CountLanes>
 struct TurnState {
-    TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules)
-        : pop{tolanes<CountLanes>(pop1), tolanes<CountLanes>(pop2)} {
+    TurnState(const PopulationState& pop1, const PopulationState& pop2, const TurnRules& rules,
+              std::array<Shares, 2>& sharesplace)
+        : pop{tolanes<CountLanes>(pop1), tolanes<CountLanes>(pop2)}, shares(sharesplace) {
         follow(rules);
     }
     // After a breeding pass that may have changed population 1, 2 or both.
@@ -116,25 +120,25 @@ struct TurnState {
         // formed without a branch on which. The two are summed, since a branch
         // on either alone would be a guess.
         if (static_cast<int>(changed1) + static_cast<int>(changed2) == 2) [[unlikely]] {
-            shares[0] = sharesof(countsof(pop[0]));
-            shares[1] = sharesof(countsof(pop[1]));
+            shares[0] = sharesof(pop[0].count);
+            shares[1] = sharesof(pop[1].count);
         } else {
-            const std::size_t i = changed1 ? 0 : 1;
-            shares[i] = sharesof(countsof(pop[i]));
+            const CountLanes changed = changed1 ? pop[0].count : pop[1].count;
+            shares[changed1 ? 0 : 1] = sharesof(changed);
         }
-        drawable = shares[0].members > 0 && (!rules.two || shares[1].members > 0);
+        drawable = pop[0].count.any() && (!rules.two || pop[1].count.any());
     }
 
     std::array<PopulationLanes<CountLanes>, 2> pop;
-    std::array<Shares, 2> shares;
+    std::array<Shares, 2>& shares;
     bool drawable = false;  // both contestants' populations have members
 
 private:
-    [[gnu::always_inline]] static Shares sharesof(const Counts& count) {
+    [[gnu::always_inline]] static Shares sharesof(const CountLanes& count) {
         if constexpr (std::is_same_v<Shares, GridShares>) {
-            return gridshares(count);
+            return gridshares(count.counts());
         } else {
-            return drawshares(count);
+            return drawshares(count.counts());
         }
     }
 };
@@ -161,21 +165,23 @@ template <class Source>
     }
 }
 
-// The slots of the encounter's two draws, row then column, taking two
-// numbers. A source read ahead reads both from the state the turn's re-seed
-// left and then steps past them at once, so the next re-seed waits on one
-// step, not on two in a row.
+// The encounter of the two draws, row then column (encounter() in
+// sim/lanes.h), taking two numbers. A source read ahead reads both from the
+// state the turn's re-seed left and then steps past them at once, so the next
+// re-seed waits on one step, not on two in a row.
 template <class Source>
-[[gnu::always_inline]] inline std::array<int, 2> drawnslots(const SharesFor<Source>& row,
-                                                            const SharesFor<Source>& column, Source& random) {
+[[gnu::always_inline]] inline std::size_t drawnencounter(const SharesFor<Source>& row,
+                                                         const SharesFor<Source>& column, Source& random) {
+    // Through unsigned, which widens to an index without an instruction.
+    const auto slot = [](int drawn) { return static_cast<std::size_t>(static_cast<unsigned>(drawn)); };
     if constexpr (Lookahead<Source>) {
-        const std::array<int, 2> drawn{drawslot(row, random.aheadgrid(0)),
-                                       drawslot(column, random.aheadgrid(1))};
+        const std::size_t drawn =
+            encounter(slot(drawslot(row, random.aheadgrid(0))), slot(drawslot(column, random.aheadgrid(1))));
         random.skip(2);
         return drawn;
     } else {
-        const int first = drawslot(row, random.next());
-        return {first, drawslot(column, random.next())};
+        const std::size_t first = slot(drawslot(row, random.next()));
+        return encounter(first, slot(drawslot(column, random.next())));
     }
 }
 
@@ -205,11 +211,9 @@ template <class CountLanes, class Source>
     PopulationLanes<CountLanes>& pop1 = state.pop[0];
     PopulationLanes<CountLanes>& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const auto [row, column] = drawnslots(state.shares[0], state.shares[rules.two ? 1 : 0], random);
-        const PayoffLanes& paid =
-            rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-        pop1.pool += paid.pop1;
-        pop2.pool += paid.pop2;
+        const std::size_t met = drawnencounter(state.shares[0], state.shares[rules.two ? 1 : 0], random);
+        pop1.pool += rules.payoffs.pop1[met];
+        pop2.pool += rules.payoffs.pop2[met];
     }
     const std::uint64_t born1 = rules.pass1.births(pop1.pool);
     const std::uint64_t born2 = rules.pass2.births(pop2.pool);
@@ -218,7 +222,7 @@ template <class CountLanes, class Source>
     // Most turns meet no test: the pass changes nothing and takes no number.
     if ((born1 | born2 | low1 | low2) == 0) [[likely]]
         return;
-    const int births = lanecount(born1) + lanecount(born2);
+    const int births = lanecount(born1, born2);
     if (births == 0 || withoutmutants(random, births, rules.mutantbelow)) {
         rules.pass1.apply(pop1, born1, low1);
         rules.pass2.apply(pop2, born2, low2);
@@ -237,7 +241,8 @@ template <class Source>
 void playturn(PopulationState& pop1, PopulationState& pop2, const SimulationSettings& settings,
               Source& random) {
     const detail::TurnRules rules(settings);
-    detail::TurnState<detail::SharesFor<Source>, WideCounts> state(pop1, pop2, rules);
+    std::array<detail::SharesFor<Source>, 2> shares;
+    detail::TurnState<detail::SharesFor<Source>, WideCounts> state(pop1, pop2, rules, shares);
     detail::turn(state, rules, settings, random);
     pop1 = tostate(state.pop[0]);
     pop2 = tostate(state.pop[1]);
@@ -253,7 +258,9 @@ template <class CountLanes, class Source, class Observer>
     const SimulationSettings s = settings;
     random.reseed();
     const TurnRules rules(s);
-    TurnState<SharesFor<Source>, CountLanes> state(startpopulation(s, 1), startpopulation(s, 2), rules);
+    std::array<SharesFor<Source>, 2> shares;
+    TurnState<SharesFor<Source>, CountLanes> state(startpopulation(s, 1), startpopulation(s, 2), rules,
+                                                   shares);
     for (int turn = 1; turn <= s.turns; ++turn) {
         detail::turn(state, rules, s, random);
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {

@@ -82,6 +82,18 @@ TEST_F(PeakMemory, DoesNotGrowWithPoints) {
     }
 }
 
+// This model's path at a million turns keeps what its reader needs, the last
+// turn: keeping every turn took 170 MB a point.
+TEST_F(PeakMemory, ExpectedValuesDoNotGrowWithTurns) {
+    for (const QString& output : {QString("--theory"), QString("--runs 1 --stats"),
+                                  QString("--death -100:-70:10 --runs 1 --stats")}) {
+        const long long few = peakkilobytes(in("--threads 4 --turns 1000 " + output));
+        const long long many = peakkilobytes(in("--threads 4 --turns 1000000 " + output));
+        EXPECT_LT(many, few + 32 * 1024)
+            << output.toStdString() << ": " << few << " KB at 1000 turns, " << many << " KB at 1,000,000";
+    }
+}
+
 // Statistics of pieces read back hold each point's counts only until its runs
 // are read, and read the files in the batch's order whatever order they are
 // given in: 100,000 points with the header piece last once took 2 GB, against

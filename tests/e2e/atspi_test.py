@@ -99,8 +99,10 @@ class Session:
 
     def start(self):
         log = open(self.path("servers.log"), "wb")
+        # -noreset: a server that resets when its last client leaves drops the
+        # connections still being set up, the program's among them.
         display = self.started(["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                                "-nolisten", "tcp"], log)
+                                "-nolisten", "tcp", "-noreset"], log)
         self.env["DISPLAY"] = ":" + display
         address = self.started(["dbus-daemon", "--session", "--nofork", "--address=unix:dir=" + self.folder,
                                 "--print-address=FD"], log)
@@ -138,9 +140,9 @@ class Session:
                     process.wait()
         shutil.rmtree(self.folder, ignore_errors=True)
 
-    def programlog(self):
+    def logtext(self, name):
         try:
-            with open(self.path("program.log"), encoding="utf-8", errors="replace") as log:
+            with open(self.path(name), encoding="utf-8", errors="replace") as log:
                 return log.read()
         except OSError:
             return ""
@@ -248,14 +250,19 @@ def valueof(obj):
         return None
 
 
+# Not inside tables and lists: their cells and entries are read through them
+# (cell(), the lists' values), and walking the grid's and the lists' thousands
+# of items call by call took seconds a search, many on a busy machine.
 def descendants(obj, role=None):
     out = []
     for child in obj:
         if child is None:
             continue
-        if role is None or child.getRoleName() == role:
+        kind = child.getRoleName()
+        if role is None or kind == role:
             out.append(child)
-        out.extend(descendants(child, role))
+        if kind not in ("table", "list"):
+            out.extend(descendants(child, role))
     return out
 
 
@@ -502,9 +509,10 @@ def main():
               "a button and Tab reaches its text pane; a failed save's alert comes after the dialog has gone")
     except AssertionError as error:
         print(f"FAIL: {error}", file=sys.stderr)
-        log = session.programlog()
-        if log:
-            print("--- program output:\n" + log, file=sys.stderr)
+        for name, what in (("program.log", "program output"), ("servers.log", "X server and session bus")):
+            log = session.logtext(name)
+            if log:
+                print(f"--- {what}:\n" + log, file=sys.stderr)
         sys.exit(1)
     finally:
         session.stop()

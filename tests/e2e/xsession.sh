@@ -5,12 +5,13 @@
 
 xs_tmp=$(mktemp -d)
 xs_server=""
+xs_serverargs=""
 xs_program=""
 win=""
 
 xs_cleanup() {
     if [ -n "$xs_program" ]; then kill -9 "$xs_program" 2>/dev/null || true; fi
-    if [ -n "$xs_server" ]; then kill "$xs_server" 2>/dev/null || true; fi
+    if [ -n "$xs_server" ]; then kill -CONT "$xs_server" 2>/dev/null && kill "$xs_server" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$xs_tmp"
 }
@@ -22,6 +23,10 @@ fail() {
     if [ -s "$xs_tmp/program.log" ]; then
         echo "--- program output:" >&2
         cat "$xs_tmp/program.log" >&2
+    fi
+    if [ -n "$xs_server" ]; then
+        echo "--- X server${DISPLAY:+ on $DISPLAY} (Xvfb $xs_serverargs):" >&2
+        cat "$xs_tmp/xvfb.log" >&2
     fi
     exit 1
 }
@@ -38,22 +43,33 @@ within() {
 }
 
 xs_serverready() {
-    kill -0 "$xs_server" 2>/dev/null || fail "Xvfb ended: $(cat "$xs_tmp/xvfb.log")"
-    grep -q '^[0-9][0-9]*$' "$xs_tmp/display"
+    kill -0 "$xs_server" 2>/dev/null || fail "Xvfb ended before it gave its display number"
+    grep -qs '^[0-9][0-9]*$' "$xs_tmp/display"
+}
+
+# The server answers a client: one request and its reply.
+xs_answers() {
+    kill -0 "$xs_server" 2>/dev/null || fail "Xvfb ended after it gave display $DISPLAY"
+    xwininfo -root >"$xs_tmp/answer.log" 2>&1
 }
 
 # A screen at 96 dpi, where 15 twips make a pixel, of 1280 x 1024 unless
 # XS_SCREEN gives another size (WIDTHxHEIGHTxDEPTH). -displayfd picks a free
 # display and writes its number once the server takes connections, so
-# sessions running side by side never share one.
+# sessions running side by side never share one. -noreset: by default the
+# server resets when its last client leaves, and a reset drops every
+# connection still being set up; the short clients this session runs
+# (xdotool, xwininfo, import) come and go while the program connects, and on
+# a busy machine the program then could not connect to the display.
 startxsession() {
     for xs_tool in Xvfb xdotool xwininfo import identify; do
         command -v "$xs_tool" >/dev/null || fail "$xs_tool is not installed (scripts/deps installs it)"
     done
-    Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1280x1024x24}" -dpi 96 -nolisten tcp \
-        3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
+    xs_serverargs="-displayfd 3 -screen 0 ${XS_SCREEN:-1280x1024x24} -dpi 96 -nolisten tcp -noreset"
+    # shellcheck disable=SC2086 # the arguments are words without blanks
+    Xvfb $xs_serverargs 3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
     xs_server=$!
-    within 300 xs_serverready || fail "Xvfb did not start within 30 s"
+    within 300 xs_serverready || fail "Xvfb gave no display number within 30 s"
     DISPLAY=:$(cat "$xs_tmp/display")
     export DISPLAY
     # Nothing from the caller's desktop: no scaling, no session bus (libdbus
@@ -64,6 +80,8 @@ startxsession() {
     export DBUS_SESSION_BUS_ADDRESS="unix:path=$xs_tmp/no-bus"
     mkdir -m 700 "$xs_tmp/runtime"
     export XDG_RUNTIME_DIR="$xs_tmp/runtime"
+    within 300 xs_answers ||
+        fail "Xvfb on $DISPLAY did not answer within 30 s: 300 tries of xwininfo -root, the last said: $(cat "$xs_tmp/answer.log")"
 }
 
 # Sets $size (WIDTHxHEIGHT) and $place (X,Y) of the window's client area.
