@@ -98,6 +98,10 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
                       const RecordPlace& place = {}, bool eachpopulation = false, bool pooled = true,
                       int every = 1);
 
+// The bytes of per-turn statistics the batch holds at once: those of each
+// point it holds, over the populations and of each, at the most turns.
+std::size_t heldturnbytes(const BatchPlan& plan);
+
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,
 // points and threads.
