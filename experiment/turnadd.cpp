@@ -61,8 +61,9 @@ void TurnStats::addturns(const TurnRecord* first, const RecordPlace& place, std:
                     if constexpr (spread) squares[s] += static_cast<widesum>(q) * q;
                     least[s] = std::min(least[s], share);
                     most[s] = std::max(most[s], share);
-                    // A share of 1 falls in the cell after the last bin.
-                    ++histogram[s * cells + static_cast<std::size_t>(share * bins)];
+                    // A share of 1 falls in the last bin.
+                    ++histogram[s * cells +
+                                static_cast<std::size_t>(std::min(static_cast<int>(share * bins), bins - 1))];
                 }
             }
             for (std::size_t s = 0; s < width; ++s) sums[s].sum += sum[s];
@@ -140,8 +141,9 @@ template <std::size_t width, bool spread>
                 sum += q;
                 least = share < least ? share : least;
                 most = most < share ? share : most;
-                // A share of 1 falls in the cell after the last bin.
-                const auto bin = __builtin_convertvector(share * static_cast<double>(bins), typename V::bins);
+                // A share of 1 falls in the last bin.
+                auto bin = __builtin_convertvector(share * static_cast<double>(bins), typename V::bins);
+                bin = bin < bins - 1 ? bin : bins - 1;
 #pragma GCC unroll 4
                 for (std::size_t s = 0; s < width; ++s) {
                     if constexpr (spread) squares[s] += static_cast<widesum>(q[s]) * q[s];

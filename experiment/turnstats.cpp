@@ -47,12 +47,11 @@ long double value(Wide a) {
     return static_cast<long double>(a.hi) * 0x1p128L + static_cast<long double>(a.lo);
 }
 
-// The k-th smallest value (from 0), placed evenly within its bin. A share of
-// 1 has a cell of its own after the last bin, and is read as in that bin.
+// The k-th smallest value (from 0), placed evenly within its bin.
 double orderstatistic(const std::uint32_t* histogram, double k) {
     double below = 0;
     for (int b = 0; b < TurnStats::bins; ++b) {
-        const double here = histogram[b] + (b == TurnStats::bins - 1 ? histogram[b + 1] : 0);
+        const double here = histogram[b];
         if (below + here > k) return (b + (k - below + 0.5) / here) / TurnStats::bins;
         below += here;
     }

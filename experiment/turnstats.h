@@ -122,8 +122,7 @@ private:
     std::vector<Strategy> strategies_;
     int turns_;
     bool spread_;
-    // Each value's bins, then a cell for a share of exactly 1.
-    static constexpr std::size_t cells = bins + 1;
+    static constexpr std::size_t cells = bins;  // per value
     std::vector<Sums> sums_;
     std::vector<std::uint32_t> histogram_;  // cells per value
 };
