@@ -40,9 +40,14 @@ changed() {
 within 300 changed || fail "the grid did not change within 30 s of Alt+S"
 
 # A click on a cell of the grid gives it the focus; Shift+F10 opens its menu,
-# a window of the program's own that was not there before.
+# a window of the program's own that was not there before. The grid's tooltip
+# is a window too, shown when the pointer rests: it is not counted.
 xdotool mousemove --window "$win" 60 400 click 1
-windows() { xdotool search --onlyvisible --pid "$xs_program" 2>/dev/null | wc -l; }
+windows() {
+    for shown in $(xdotool search --onlyvisible --pid "$xs_program" 2>/dev/null); do
+        xprop -id "$shown" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -v _NET_WM_WINDOW_TYPE_TOOLTIP || true
+    done | wc -l
+}
 before=$(windows)
 xdotool key --clearmodifiers shift+F10
 menuopen() { running && [ "$(windows)" -gt "$before" ]; }
