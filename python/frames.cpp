@@ -33,7 +33,11 @@ struct Batch {
 
 Batch readbatch(const std::vector<std::string>& args, OutputKind output) {
     Batch b;
-    b.options = readoptions(args);
+    // Read as --per-turn is, so that its turns are those the program records.
+    std::vector<std::string> read = args;
+    if (output == OutputKind::PerTurn) read.emplace_back("--per-turn");
+    b.options = readoptions(read);
+    b.options.args = args;
     b.options.output = output;
     b.seed = b.options.seed ? *b.options.seed : clockseed();
     b.plan = batchplan(b.options, b.seed);

@@ -121,19 +121,23 @@ template <class CountLanes>
     return pop;
 }
 
-// The number of lanes whose top bit is set.
-constexpr int lanecount(std::uint64_t tops) {
-    return static_cast<int>((((tops >> 15) & everylane(1)) * everylane(1)) >> 48);
+// The number of lanes whose top bit is set in two words of top bits (as a
+// pass's tests give them) together: their lanes are summed first, each then
+// at most 2, and all four at once.
+constexpr int lanecount(std::uint64_t tops, std::uint64_t moretops = 0) {
+    return static_cast<int>((((tops >> 15) + (moretops >> 15)) * everylane(1)) >> 48);
 }
 
-// What an encounter of the strategies in slots (row, column) adds to the pool
-// words of population 1 and population 2. In one population both payoffs go
-// to population 1.
-struct PayoffLanes {
-    std::uint64_t pop1 = 0;
-    std::uint64_t pop2 = 0;
+// What an encounter adds to the pool words of population 1 and population 2,
+// by encounter: the strategies in slots (row, column) at encounter(row,
+// column). In one population both payoffs go to population 1. Two tables of
+// words, so that a turn adds its payoff straight from the encounter's place.
+struct PayoffLaneTable {
+    std::array<std::uint64_t, strategycount * strategycount> pop1{};
+    std::array<std::uint64_t, strategycount * strategycount> pop2{};
 };
-using PayoffLaneTable = std::array<std::array<PayoffLanes, strategycount>, strategycount>;
+
+constexpr std::size_t encounter(std::size_t row, std::size_t column) { return strategycount * row + column; }
 
 namespace detail {
 
@@ -149,15 +153,17 @@ constexpr std::uint64_t inlane(int slot, int payoff) {
 // no lane leaves [0, 0x8000).
 constexpr PayoffLaneTable payofflanes(PopulationMode mode, const PayoffMatrix& payoffs) {
     PayoffLaneTable table{};
-    for (int a = 0; a < strategycount; ++a) {
-        for (int b = 0; b < strategycount; ++b) {
-            const int row = payoffs[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-            const int column = payoffs[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)];
-            PayoffLanes& paid = table[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+    for (std::size_t a = 0; a < strategycount; ++a) {
+        for (std::size_t b = 0; b < strategycount; ++b) {
+            const int row = payoffs[a][b];
+            const int column = payoffs[b][a];
+            const auto ia = static_cast<int>(a);
+            const auto ib = static_cast<int>(b);
             if (mode == PopulationMode::OnePopulation) {
-                paid.pop1 = detail::inlane(a, row) + detail::inlane(b, column);
+                table.pop1[encounter(a, b)] = detail::inlane(ia, row) + detail::inlane(ib, column);
             } else {
-                paid = {detail::inlane(a, row), detail::inlane(b, column)};
+                table.pop1[encounter(a, b)] = detail::inlane(ia, row);
+                table.pop2[encounter(a, b)] = detail::inlane(ib, column);
             }
         }
     }

@@ -20,7 +20,15 @@ constexpr auto at(int i) { return static_cast<std::size_t>(i); }
 // these alone, so what stands at the others does not count.
 using Active = std::span<const int>;
 
-void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+// Every count index, as with mutants in two populations: a loop of fixed
+// length, which the compiler unrolls and widens, over the same sums.
+[[gnu::always_inline]] inline bool allcounts(Active on) { return on.size() == countindices; }
+
+[[gnu::always_inline]] inline void addscaled(CountVector& to, const CountVector& v, double f, Active on) {
+    if (allcounts(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) to[k] += f * v[k];
+        return;
+    }
     for (const int k : on) to[at(k)] += f * v[at(k)];
 }
 
@@ -31,8 +39,22 @@ bool zero(const CountVector& v, Active on) {
     return true;
 }
 
-double dot(const CountVector& a, const CountVector& b, Active on) {
+// to += a x + b y
+[[gnu::always_inline]] inline void addsum(CountVector& to, double a, const CountVector& x, double b,
+                                          const CountVector& y, Active on) {
+    if (allcounts(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) to[k] += a * x[k] + b * y[k];
+        return;
+    }
+    for (const int k : on) to[at(k)] += a * x[at(k)] + b * y[at(k)];
+}
+
+[[gnu::always_inline]] inline double dot(const CountVector& a, const CountVector& b, Active on) {
     double s = 0;
+    if (allcounts(on)) {
+        for (std::size_t k = 0; k < countindices; ++k) s += a[k] * b[k];
+        return s;
+    }
     for (const int k : on) s += a[at(k)] * b[at(k)];
     return s;
 }
@@ -319,7 +341,7 @@ void MomentRecursion::Rules::ownpool(const CountMoments& state, int j) {
                 return g.chance.value * lean[at(k)] + pv * g.chance.spread[at(k)];
             };
             if (l.net == 0 && l.birth == 0) {  // most landings change no count
-                for (const int k : on()) to[at(k)] += withcounts(k);
+                addsum(to, g.chance.value, lean, pv, g.chance.spread, on());
                 continue;
             }
             for (const int k : on()) {

@@ -62,7 +62,7 @@ struct DrawShares {
     std::int32_t members = 0;  // the population's members; 0: nothing to draw
 };
 static_assert(sizeof(DrawShares) == 4 * sizeof(float));
-static_assert(mostmembers < (1LL << 24));
+static_assert(mostmembers < (1LL << 23));
 
 namespace detail {
 
@@ -111,11 +111,14 @@ static_assert(sizeof(GridShares) == 4 * sizeof(std::uint32_t));
 
 namespace detail {
 
-// floor(x * 2^24) and the least k with k / 2^24 >= x, for 0 <= x <= 1: x * 2^24 is exact.
+// floor(x * 2^24), for 0 <= x <= 1: x * 2^24 is exact.
 inline std::uint32_t gridbelow(float x) { return static_cast<std::uint32_t>(x * 0x1p24f); }
+// The least k with k / 2^24 >= x, for x = 0 or 2^-23 <= x <= 1: a share of
+// fewer than 2^23 members (mostmembers) or a mutation chance. The fraction of
+// x * 2^24 is then 0 or at least 2^-22, so adding 1 - 2^-23, exactly in
+// double, carries it to the next whole number, without a comparison.
 inline std::uint32_t gridabove(float x) {
-    const std::uint32_t k = gridbelow(x);
-    return k + static_cast<std::uint32_t>(static_cast<float>(k) < x * 0x1p24f);
+    return static_cast<std::uint32_t>(static_cast<double>(x * 0x1p24f) + (1.0 - 0x1p-23));
 }
 
 }  // namespace detail

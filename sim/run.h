@@ -165,21 +165,23 @@ template <class Source>
     }
 }
 
-// The slots of the encounter's two draws, row then column, taking two
-// numbers. A source read ahead reads both from the state the turn's re-seed
-// left and then steps past them at once, so the next re-seed waits on one
-// step, not on two in a row.
+// The encounter of the two draws, row then column (encounter() in
+// sim/lanes.h), taking two numbers. A source read ahead reads both from the
+// state the turn's re-seed left and then steps past them at once, so the next
+// re-seed waits on one step, not on two in a row.
 template <class Source>
-[[gnu::always_inline]] inline std::array<int, 2> drawnslots(const SharesFor<Source>& row,
-                                                            const SharesFor<Source>& column, Source& random) {
+[[gnu::always_inline]] inline std::size_t drawnencounter(const SharesFor<Source>& row,
+                                                         const SharesFor<Source>& column, Source& random) {
+    // Through unsigned, which widens to an index without an instruction.
+    const auto slot = [](int drawn) { return static_cast<std::size_t>(static_cast<unsigned>(drawn)); };
     if constexpr (Lookahead<Source>) {
-        const std::array<int, 2> drawn{drawslot(row, random.aheadgrid(0)),
-                                       drawslot(column, random.aheadgrid(1))};
+        const std::size_t drawn =
+            encounter(slot(drawslot(row, random.aheadgrid(0))), slot(drawslot(column, random.aheadgrid(1))));
         random.skip(2);
         return drawn;
     } else {
-        const int first = drawslot(row, random.next());
-        return {first, drawslot(column, random.next())};
+        const std::size_t first = slot(drawslot(row, random.next()));
+        return encounter(first, slot(drawslot(column, random.next())));
     }
 }
 
@@ -209,11 +211,9 @@ template <class CountLanes, class Source>
     PopulationLanes<CountLanes>& pop1 = state.pop[0];
     PopulationLanes<CountLanes>& pop2 = state.pop[1];
     if (state.drawable) [[likely]] {
-        const auto [row, column] = drawnslots(state.shares[0], state.shares[rules.two ? 1 : 0], random);
-        const PayoffLanes& paid =
-            rules.payoffs[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-        pop1.pool += paid.pop1;
-        pop2.pool += paid.pop2;
+        const std::size_t met = drawnencounter(state.shares[0], state.shares[rules.two ? 1 : 0], random);
+        pop1.pool += rules.payoffs.pop1[met];
+        pop2.pool += rules.payoffs.pop2[met];
     }
     const std::uint64_t born1 = rules.pass1.births(pop1.pool);
     const std::uint64_t born2 = rules.pass2.births(pop2.pool);
@@ -222,7 +222,7 @@ template <class CountLanes, class Source>
     // Most turns meet no test: the pass changes nothing and takes no number.
     if ((born1 | born2 | low1 | low2) == 0) [[likely]]
         return;
-    const int births = lanecount(born1) + lanecount(born2);
+    const int births = lanecount(born1, born2);
     if (births == 0 || withoutmutants(random, births, rules.mutantbelow)) {
         rules.pass1.apply(pop1, born1, low1);
         rules.pass2.apply(pop2, born2, low2);

@@ -79,11 +79,15 @@ def stats(runs=1, *, seed=None, first_run=None, threads=None, progress=None, **s
     return _frames.frame(_tussle.stats(args, progress))
 
 
-def per_turn(runs=1, *, seed=None, first_run=None, threads=None, progress=None, **settings):
+def per_turn(runs=1, *, seed=None, first_run=None, threads=None, progress=None, every=None, **settings):
     """Statistics of each strategy's share at each turn over the runs of each
     point: the table of tussle-batch --per-turn (turn, value, n, mean,
-    expected, ...). Arguments as for runs()."""
+    expected, ...). Arguments as for runs(); every: K of --every, the rows
+    of turns K, 2K, ... and the last (None: every turn up to 10000 turns,
+    past them the least of 1, 2, 5, 10, 20, 50, 100 that keeps to 10000)."""
     args = _flags.settingflags(settings) + _flags.batchflags(runs, seed, first_run, None, threads)
+    if every is not None:
+        args.append(f"--every={_flags.valuetext(every)}")
     return _frames.frame(_tussle.per_turn(args, progress))
 
 

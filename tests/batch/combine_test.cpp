@@ -166,6 +166,28 @@ TEST_F(StatsFrom, OnePointsChartOfEveryTurnIsThatOfTheBatch) {
     }
 }
 
+// Past 10000 turns the chart read back records the K-th turns the batch's
+// own chart would, K chosen from the files' turns or given.
+TEST_F(StatsFrom, ChartOfALongPointRecordsTheTurnsOfTheBatch) {
+    if (!drawscharts) GTEST_SKIP() << "built without charts";
+    const QStringList batch{"--runs", "3", "--seed", "6", "--turns", "20000"};
+    const QStringList files = pieces(batch, 2);
+    for (const QStringList& every : {QStringList{}, QStringList{"--every", "400"}}) {
+        ASSERT_EQ(run(batch + every + QStringList{"--chart", file("whole.svg")}).exitcode, 0);
+        const Outcome combined =
+            run(QStringList{"--stats-from", files[0], files[1], "--chart", file("combined.svg")} + every);
+        ASSERT_EQ(combined.exitcode, 0) << combined.err;
+        EXPECT_EQ(readall(file("combined.svg")), readall(file("whole.svg")));
+        const std::string k = every.isEmpty() ? "2" : "400";
+        EXPECT_NE(readall(file("combined.svg")).find("recorded every " + k + " turns"), std::string::npos);
+    }
+    const Outcome many =
+        run({"--stats-from", files[0], files[1], "--chart", file("many.svg"), "--every", "1"});
+    EXPECT_EQ(many.exitcode, 2);
+    EXPECT_NE(many.err.find("--every 2 or more for 20000 turns"), std::string::npos) << many.err;
+    EXPECT_FALSE(QFile::exists(file("many.svg")));
+}
+
 TEST_F(StatsFrom, BadOrForeignFilesAreRefusedWithTheirFileAndLine) {
     const QStringList files = pieces(sweep, 2);
     const std::vector<std::string> first = linesof(readall(files[0]));

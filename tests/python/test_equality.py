@@ -68,6 +68,14 @@ def test_per_turn_equals_per_turn(cli, kwargs, flags):
     equal(tussle.per_turn(30, **kwargs), cli.csv(*flags, "--runs", "30", "--per-turn"))
 
 
+def test_per_turn_every_kth_turn_equals_the_cli(cli):
+    frame = tussle.per_turn(4, seed=3, turns=350, mode=2, every=100)
+    equal(frame, cli.csv("--seed", "3", "--turns", "350", "--mode", "2", "--runs", "4", "--per-turn", "--every", "100"))
+    assert sorted(set(frame["turn"])) == [100, 200, 300, 350]
+    # Past 10000 turns the rows are of every K-th turn, K chosen by itself.
+    assert sorted(set(tussle.per_turn(1, seed=3, turns=10050)["turn"]))[:2] == [2, 4]
+
+
 def test_the_frame_takes_the_csv_columns_types_where_they_are_fixed():
     frame = tussle.runs(3, seed=1)
     assert frame["run"].dtype == np.int64 and frame["seed"].dtype == np.uint64

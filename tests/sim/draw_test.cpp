@@ -104,6 +104,32 @@ TEST(Draw, SweepMatchesTheShares) {
     }
 }
 
+// A share is formed in one single-precision division and its least grid
+// point without a comparison: both give what the double quotient, rounded to
+// single precision, and its exact ceiling on the grid give, for the counts of
+// small and of the largest populations the settings allow.
+TEST(Draw, SharesAreTheDoubleQuotientRoundedAndTheirGridPointsExact) {
+    std::vector<std::int32_t> totals;
+    for (std::int32_t t = 1; t <= 300; ++t) totals.push_back(t);
+    for (const std::int32_t t : {32767, 32768, 65537, 1000003, 4194304, 8388607})
+        if (t <= mostmembers) totals.push_back(t);
+    for (std::int32_t t = static_cast<std::int32_t>(mostmembers) - 50; t <= mostmembers; ++t)
+        totals.push_back(t);
+    for (const std::int32_t t : totals) {
+        std::vector<std::int32_t> parts{0, 1, 2, t / 3, t / 2, t - 2, t - 1, t};
+        if (t <= 300)
+            for (std::int32_t p = 0; p <= t; ++p) parts.push_back(p);
+        for (const std::int32_t p : parts) {
+            if (p < 0 || p > t) continue;
+            const float share = detail::sharequotient(p, t);
+            ASSERT_EQ(share, static_cast<float>(static_cast<double>(p) / static_cast<double>(t)))
+                << p << " / " << t;
+            ASSERT_EQ(detail::gridabove(share), static_cast<std::uint32_t>(std::ceil(double{share} * 0x1p24)))
+                << p << " / " << t;
+        }
+    }
+}
+
 // The shares on the source's grid draw what the shares in single precision
 // draw from the same number k / 2^24, at every bound and beside it, for every
 // population of up to 12 members of each strategy and some large ones.
