@@ -101,8 +101,9 @@ public:
     TurnSampling sampling;
 };
 
-// The per-turn statistics of one point's runs, replayed by their seeds.
-std::optional<TurnChart> turnbands(const BatchHeader& batch, const BatchOptions& options, WorkerPool& pool) {
+// The plan that replays one point's runs by their seeds for their per-turn
+// statistics, K of --every not yet chosen.
+BatchPlan turnplan(const BatchHeader& batch, const BatchOptions& options) {
     BatchPlan plan;
     plan.sweep = batch.sweep;
     plan.firstrun = batch.firstrun;
@@ -112,9 +113,13 @@ std::optional<TurnChart> turnbands(const BatchHeader& batch, const BatchOptions&
     plan.turnshares = strategiesinplay(batch.sweep.base);
     plan.perpopulation = batch.sweep.twopopulations();
     plan.pooled = false;  // the chart of two populations draws each one's alone
-    plan.every = everyfor(options.every, batch.sweep.base.turns);
+    return plan;
+}
+
+// The per-turn statistics of one point's runs, replayed by their seeds.
+std::optional<TurnChart> turnbands(const BatchPlan& plan, WorkerPool& pool) {
     Bands sink;
-    sink.sampling = {plan.every, batch.sweep.base.turns};
+    sink.sampling = {plan.every, plan.sweep.base.turns};
     runbatch(plan, pool, sink, nullptr);
     return sink.chart;
 }
@@ -144,9 +149,11 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
             return 2;
         }
     }
-    if (!options.chart.empty() && batch.sweep.axes.empty() && options.every > 0) {
-        const std::string misfit =
-            everymisfit(std::to_string(options.every), options.every, batch.sweep.base.turns);
+    std::optional<BatchPlan> turns;
+    if (!options.chart.empty() && batch.sweep.axes.empty()) {
+        turns = turnplan(batch, options);
+        turns->every = options.every > 0 ? options.every : everyfor(*turns);
+        const std::string misfit = everymisfit(*turns, std::to_string(turns->every), turns->every);
         if (!misfit.empty()) {
             err << misfit << "\n";
             return 2;
@@ -174,7 +181,7 @@ int combineprogram(const BatchOptions& options, std::ostream& out, std::ostream&
         return refuse(e.what());
     }
     std::optional<TurnChart> bands;
-    if (!options.chart.empty() && batch.sweep.axes.empty()) bands = turnbands(batch, options, pool);
+    if (turns) bands = turnbands(*turns, pool);
     main.commit();
     if (!options.chart.empty())
         writebatchchart(options.chart, batch.sweep, batch.runs, batch.firstrun, batch.seed, bands,

@@ -2,6 +2,7 @@
 // seed, the output and where it goes. The command line of tussle-batch fills it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,8 +24,10 @@ inline constexpr int maxthreads = 1024;
 inline constexpr long long maxpoints = 1'000'000;
 inline constexpr long long maxparts = 1'000'000;
 // The most turns of a point whose per-turn statistics a batch holds: past
-// them it records every K-th turn.
+// them it records every K-th turn, at most this many, and holds at most
+// maxheldturnbytes of statistics at once, so that it keeps within 256 MB.
 inline constexpr int maxrecordedturns = 10'000;
+inline constexpr std::size_t maxheldturnbytes = std::size_t{160} << 20;
 
 struct BatchOptions {
     // The settings, and the swept ones' lists; sweep.base holds the first

@@ -73,10 +73,10 @@ std::vector<FlagDoc> flagtable() {
                      "model's expected share, a deterministic approximation of the mean"});
     flags.push_back({"--every", true,
                      "1 to " + std::to_string(turnsrange.last) + ", recording at most " +
-                         std::to_string(maxrecordedturns) + " turns",
+                         std::to_string(maxrecordedturns) + " turns and " +
+                         std::to_string(maxheldturnbytes >> 20) + " MB of their statistics",
                      "1 up to " + std::to_string(maxrecordedturns) +
-                         " turns, past them the least of 1, 2, 5, 10, 20, 50, 100 that records at most " +
-                         std::to_string(maxrecordedturns),
+                         " turns, past them the least of 1, 2, 5, 10, 20, 50, 100, 200, ... that fits",
                      "Record every K-th turn for --per-turn and the chart of the turns: turns K, 2K, 3K and "
                      "so on, and always the last turn; changes no run, seed or per-run column"});
     flags.push_back({"--theory", false, "", "", "Print the game's equilibria and this model's rest points"});

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "experiment/batchplan.h"
 #include "experiment/decimal.h"
 #include "experiment/flags.h"
 #include "experiment/flagvalues.h"
@@ -278,14 +279,18 @@ void readevery(const FlagValues& r, BatchOptions& o) {
                       ": --every: not allowed without --per-turn or a chart of the turns; allowed: --every "
                       "with --per-turn, or with --chart of one point"};
     }
-    const int most = o.sweep.mostturns();
-    if (!r.given("--every")) {
-        if (records) o.every = o.statsfrom.empty() ? everyfor(0, most) : 0;
+    if (!records) return;
+    if (r.given("--every")) o.every = static_cast<int>(*r.whole("--every", 1, turnsrange.last));
+    if (!o.statsfrom.empty()) {
+        if (!r.given("--every")) o.every = 0;
         return;
     }
-    o.every = static_cast<int>(*r.whole("--every", 1, turnsrange.last));
-    if (!o.statsfrom.empty()) return;
-    if (const std::string misfit = everymisfit(r.value("--every"), o.every, most); !misfit.empty())
+    const BatchPlan plan = batchplan(o, 0);
+    if (!r.given("--every")) {
+        o.every = everyfor(plan);
+        return;
+    }
+    if (const std::string misfit = everymisfit(plan, r.value("--every"), o.every); !misfit.empty())
         throw Refusal{misfit};
 }
 
@@ -307,17 +312,46 @@ BatchOptions optionsof(const FlagValues& r, const std::vector<std::string>& args
 
 }  // namespace
 
-std::string everymisfit(const std::string& text, int every, int turns) {
-    const int recorded = TurnSampling{every, turns}.recorded();
-    if (recorded <= maxrecordedturns) return "";
-    const int least = (turns + maxrecordedturns - 1) / maxrecordedturns;
-    return badvalue("--every", text,
-                    "records " + std::to_string(recorded) + " of " + std::to_string(turns) +
-                        " turns, more than the " + std::to_string(maxrecordedturns) + " a batch holds",
-                    "--every " + std::to_string(least) + " or more for " + std::to_string(turns) + " turns");
+namespace {
+
+// Why K does not fit the plan's per-turn statistics; empty where it does.
+std::string everyfault(BatchPlan plan, int every) {
+    const int most = plan.sweep.mostturns();
+    if (most <= maxrecordedturns) return "";
+    plan.every = every;
+    const int recorded = TurnSampling{every, most}.recorded();
+    if (recorded > maxrecordedturns) {
+        return "records " + std::to_string(recorded) + " of " + std::to_string(most) +
+               " turns, more than the " + std::to_string(maxrecordedturns) + " a batch holds";
+    }
+    const std::size_t bytes = heldturnbytes(plan);
+    if (bytes <= maxheldturnbytes) return "";
+    const auto megabytes = [](std::size_t b) { return std::to_string((b + (1u << 20) - 1) >> 20) + " MB"; };
+    return "holds " + megabytes(bytes) + " of per-turn statistics, more than the " +
+           megabytes(maxheldturnbytes) + " a batch holds";
 }
 
-int everyfor(int given, int turns) { return given > 0 ? given : chosenevery(turns, maxrecordedturns); }
+}  // namespace
+
+std::string everymisfit(const BatchPlan& plan, const std::string& text, int every) {
+    const std::string fault = everyfault(plan, every);
+    if (fault.empty()) return "";
+    const int most = plan.sweep.mostturns();
+    int least = (most + maxrecordedturns - 1) / maxrecordedturns;
+    while (least < most && !everyfault(plan, least).empty()) ++least;
+    return badvalue("--every", text, fault,
+                    "--every " + std::to_string(least) + " or more for " + std::to_string(most) +
+                        " turns of these settings and outputs");
+}
+
+int everyfor(const BatchPlan& plan) {
+    const int most = plan.sweep.mostturns();
+    for (long long scale = 1;; scale *= 10) {
+        for (const long long k : {scale, 2 * scale, 5 * scale}) {
+            if (k >= most || everyfault(plan, static_cast<int>(k)).empty()) return static_cast<int>(k);
+        }
+    }
+}
 
 OptionsRead readoptions(const std::vector<std::string>& args) {
     std::vector<FlagDoc> flags = flagdocs();

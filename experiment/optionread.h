@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "experiment/batchoptions.h"
+#include "experiment/runner.h"
 
 namespace tussle::experiment {
 
@@ -21,13 +22,14 @@ struct OptionsRead {
 // program's to answer and are passed over here.
 OptionsRead readoptions(const std::vector<std::string>& args);
 
-// The line that refuses --every `every` (as given, `text`) for a batch of at
-// most `turns` turns, which would record more turns than a batch holds; empty
-// where it records few enough.
-std::string everymisfit(const std::string& text, int every, int turns);
+// The line that refuses --every `every` (as given, `text`) for the plan,
+// which would record more turns, or hold more bytes of per-turn statistics,
+// than a batch holds; empty where it fits. Up to maxrecordedturns turns every
+// K fits, as every turn always has.
+std::string everymisfit(const BatchPlan& plan, const std::string& text, int every);
 
-// The K of --every a batch of at most `turns` turns records with: `given`
-// where it is above 0, else the least that records few enough.
-int everyfor(int given, int turns);
+// The K of --every the plan records with where none is given: the least of
+// 1, 2, 5, 10, 20, 50, 100, ... that fits.
+int everyfor(const BatchPlan& plan);
 
 }  // namespace tussle::experiment

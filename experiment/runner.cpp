@@ -131,6 +131,20 @@ Layout layoutof(const BatchPlan& plan, int threads) {
     return l;
 }
 
+}  // namespace
+
+std::size_t heldturnbytes(const BatchPlan& plan) {
+    if (plan.turnshares.empty()) return 0;
+    const Layout l = layoutof(plan, 1);
+    const bool each = plan.perpopulation && plan.sweep.twopopulations();
+    const std::size_t groups = each ? (plan.pooled ? 3 : 2) : 1;
+    const auto points = static_cast<std::size_t>(std::min(l.pointsheld, plan.sweep.points()));
+    return points * (groups * TurnStats::bytes(plan.turnshares.size(), l.recorded) +
+                     (each ? TurnDistance::bytes(l.recorded) : 0));
+}
+
+namespace {
+
 // Drops the tasks that wait and waits for those running; declared after what
 // they refer to, so that a failure unwinds nothing they still use.
 struct Drain {

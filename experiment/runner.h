@@ -95,6 +95,10 @@ RunRecord simulaterun(const SimulationSettings& settings, long long point, long 
                       std::string* table, TurnRecord* turns, const std::vector<Strategy>& strategies,
                       std::size_t turnapart = 0, bool eachpopulation = false, int every = 1);
 
+// The bytes of per-turn statistics the batch holds at once: those of each
+// point it holds, over the populations and of each, at the most turns.
+std::size_t heldturnbytes(const BatchPlan& plan);
+
 // Calls the sink on the calling thread; progress with the runs done so far,
 // about ten times a second. Memory stays bounded whatever the number of runs,
 // points and threads.

@@ -20,6 +20,10 @@ public:
     TurnDistance(std::size_t strategies, int turns);
 
     int turns() const { return static_cast<int>(count_.size()); }
+    // What one TurnDistance holds, for keeping memory bounded.
+    static std::size_t bytes(int turns) {
+        return static_cast<std::size_t>(turns) * (sizeof(widesum) + sizeof(std::uint32_t));
+    }
 
     // Adds turns [fromturn, toturn) of `runs` runs: each run's record of
     // population 1 (TurnStats' layout) from turn 1 at `pop1`, that of

@@ -22,14 +22,4 @@ struct TurnSampling {
 // "recorded every 100 turns", as titles and settings lines say it.
 inline std::string everytext(int every) { return "recorded every " + std::to_string(every) + " turns"; }
 
-// The least of 1, 2, 5, 10, 20, 50, 100, ... that keeps `turns` to at most
-// `most` recorded turns.
-inline int chosenevery(int turns, int most) {
-    for (long long scale = 1;; scale *= 10) {
-        for (const long long k : {scale, 2 * scale, 5 * scale}) {
-            if ((turns + k - 1) / k <= most) return static_cast<int>(k);
-        }
-    }
-}
-
 }  // namespace tussle::experiment

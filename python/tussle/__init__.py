@@ -84,7 +84,8 @@ def per_turn(runs=1, *, seed=None, first_run=None, threads=None, progress=None, 
     point: the table of tussle-batch --per-turn (turn, value, n, mean,
     expected, ...). Arguments as for runs(); every: K of --every, the rows
     of turns K, 2K, ... and the last (None: every turn up to 10000 turns,
-    past them the least of 1, 2, 5, 10, 20, 50, 100 that keeps to 10000)."""
+    past them the least of 1, 2, 5, 10, 20, 50, 100, ... that keeps to
+    10000 turns and the statistics' memory to 160 MB)."""
     args = _flags.settingflags(settings) + _flags.batchflags(runs, seed, first_run, None, threads)
     if every is not None:
         args.append(f"--every={_flags.valuetext(every)}")

@@ -49,13 +49,13 @@ TEST_F(PeakMemory, DoesNotGrowWithThreads) {
     }
 }
 
-// A million turns per turn record every 100th: within 256 MB for the chart
+// A million turns per turn record every 100th or 200th: within 256 MB for the chart
 // and --per-turn, with Hawks and Doves and with every strategy in two
 // populations, with enough runs to fill the blocks of records in flight.
 TEST_F(PeakMemory, MillionTurnsPerTurnStayWithin256MB) {
     const QString busy = "--mode 2 --bully --retaliator --bullies1 20 --retaliators1 10 --retaliators2 30 ";
     const QString cases[] = {"--runs 400 --chart %1/c.png", "--runs 400 --per-turn",
-                             "--runs 100 --chart %1/c.png " + busy};
+                             "--runs 100 --chart %1/c.png " + busy, "--runs 100 --per-turn " + busy};
     for (const QString& c : cases) {
         const long long peak = peakkilobytes(in("--turns 1000000 --threads 4 " + c));
         EXPECT_LT(peak, 256 * 1024) << c.toStdString() << ": " << peak << " KB";

@@ -196,6 +196,14 @@ TEST(Options, BadInputIsRefusedWithOneLine) {
         {"--turns 1000000 --chart out.svg --every 50", {"--every 50", "10000", "--every 100 or more"}},
         {"--turns 999950 --per-turn --every 99", {"--every 99", "10101 of 999950", "--every 100 or more"}},
         {"--per-turn --every 0", {"--every", "0", "1 to 1000000"}},
+        // Nor more bytes of statistics than a batch holds: 10,000 turns of
+        // three sets of four strategies' statistics, or of two points.
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 1000000 --per-turn --every "
+         "100",
+         {"--every 100", "holds 237 MB of per-turn statistics", "160 MB", "--every 148 or more"}},
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 1000000 --per-turn --every "
+         "200 --death -100,-200",
+         {"--every 200", "MB of per-turn statistics", "--every 296 or more"}},
         {"--every 5", {"--every", "without --per-turn or a chart of the turns"}},
         {"--every 5 --death -100,-200 --chart out.svg", {"--every", "--chart of one point"}},
         // A chart's value: a known one, on the chart of a sweep that has it.
@@ -250,6 +258,19 @@ TEST(Options, EveryKthTurnIsRecordedPastTenThousand) {
         {"--turns 1000000 --per-turn --every 250", 250},
         {"--turns 1000 --chart out.svg --every 7", 7},
         {"--turns 1000 --per-turn --every 5000", 5000},
+        // The least that also keeps the statistics held within their bytes:
+        // up to 10,000 turns every turn, as always.
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 10000 --per-turn", 1},
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 10050 --per-turn", 2},
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 1000000 --chart out.svg",
+         100},
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 1000000 --per-turn", 200},
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 1000000 --per-turn --death "
+         "-100,-200",
+         500},
+        {"--mode 2 --bully --retaliator --bullies1 20 --retaliators2 30 --turns 1000000 --per-turn --every "
+         "148",
+         148},
         // Outputs without per-turn statistics record nothing each turn.
         {"--turns 1000000", 1},
         {"--turns 1000000 --death -100,-200 --chart out.svg", 1},
