@@ -34,8 +34,9 @@ void BM_TableRunSeeded(benchmark::State& state) {
 }
 BENCHMARK(BM_TableRunSeeded)->Unit(benchmark::kMicrosecond);
 
-// As tussle-batch runs it for its plain CSV: a fresh seeded source per run, no
-// per-turn record, the summary's numbers.
+// As tussle-batch runs it for its plain CSV: a fresh seeded source per run, the
+// summary's numbers; its extinction watch, called only after the turns whose
+// pass met a test, is left out.
 void BM_BatchRun(benchmark::State& state) {
     const tussle::SimulationSettings s = largest();
     std::uint64_t seed = 1;

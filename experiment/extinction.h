@@ -33,6 +33,10 @@ struct Extinction {
 // strategy comes or goes.
 class ExtinctionWatch {
 public:
+    // A strategy comes or goes only at a turn whose breeding pass met a test:
+    // the turn loop calls it after those alone.
+    static constexpr bool changesonly = true;
+
     explicit ExtinctionWatch(const SimulationSettings& settings);
 
     void operator()(int turn, const Counts& pop1, const Counts& pop2) {

@@ -39,8 +39,11 @@ struct RunOutcome {
 // populations and plays every turn; after turn t it calls
 // observe(t, counts of population 1, counts of population 2), or, for an
 // observer that takes them, observe(t, state of population 1, state of
-// population 2). Source is a RandomSource or a class with the same two
-// members; with a concrete class the loop calls it directly.
+// population 2). An observer that declares `static constexpr bool
+// changesonly = true` is called only after the turns whose breeding pass met
+// a test, the only turns at which counts change, and not after the three in
+// four that change none. Source is a RandomSource or a class with the same
+// two members; with a concrete class the loop calls it directly.
 template <class Source, class Observer>
 RunOutcome runturns(const SimulationSettings& settings, Source& random, Observer&& observe);
 
@@ -98,6 +101,12 @@ concept Lookahead = requires(Source& random, const Source& seen, int n) {
 // The shares a source's draws compare with: on the grid where it hands out k.
 template <class Source>
 using SharesFor = std::conditional_t<Lookahead<Source>, GridShares, DrawShares>;
+
+// An observer that needs only the turns at which counts may have changed.
+template <class Observer>
+concept ChangesOnly = requires {
+    requires std::remove_cvref_t<Observer>::changesonly;
+};
 
 // What a turn hands to the next: both populations, and the shares their draws
 // compare with, which only the breeding pass changes. CountLanes holds the
@@ -202,9 +211,10 @@ template <class CountLanes, class Source>
 }
 
 // One turn: re-seed, the encounter (none while a contestant's population is
-// empty), the breeding pass.
+// empty), the breeding pass. Whether the pass met a test: the counts are
+// those of the turn before otherwise.
 template <class CountLanes, class Source>
-[[gnu::always_inline]] inline void turn(TurnState<SharesFor<Source>, CountLanes>& state,
+[[gnu::always_inline]] inline bool turn(TurnState<SharesFor<Source>, CountLanes>& state,
                                         const TurnRules& rules, const SimulationSettings& settings,
                                         Source& random) {
     random.reseed();
@@ -221,7 +231,7 @@ template <class CountLanes, class Source>
     const std::uint64_t low2 = rules.pass2.lows(pop2.pool);
     // Most turns meet no test: the pass changes nothing and takes no number.
     if ((born1 | born2 | low1 | low2) == 0) [[likely]]
-        return;
+        return false;
     const int births = lanecount(born1, born2);
     if (births == 0 || withoutmutants(random, births, rules.mutantbelow)) {
         rules.pass1.apply(pop1, born1, low1);
@@ -232,6 +242,7 @@ template <class CountLanes, class Source>
         exactpass(state, rules, settings, random);
         state.follow(rules);
     }
+    return true;
 }
 
 }  // namespace detail
@@ -262,7 +273,10 @@ template <class CountLanes, class Source, class Observer>
     TurnState<SharesFor<Source>, CountLanes> state(startpopulation(s, 1), startpopulation(s, 2), rules,
                                                    shares);
     for (int turn = 1; turn <= s.turns; ++turn) {
-        detail::turn(state, rules, s, random);
+        const bool met = detail::turn(state, rules, s, random);
+        if constexpr (ChangesOnly<Observer>) {
+            if (!met) continue;
+        }
         if constexpr (std::is_invocable_v<Observer&, int, const PopulationState&, const PopulationState&>) {
             observe(turn, tostate(state.pop[0]), tostate(state.pop[1]));
         } else {

@@ -4,11 +4,14 @@
 
 #include <pcg_random.hpp>
 
+#include <array>
 #include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "sim/resultstext.h"
 #include "sim/run.h"
@@ -177,6 +180,46 @@ TEST(Property, InvariantsHoldAfterEveryTurn) {
                 }
             }
         }
+    }
+}
+
+// An observer that asks only for the turns whose pass met a test sees every
+// turn at which the counts changed, with the counts every turn's observer sees
+// then, and the run ends as it does for that one.
+struct ChangesSeen {
+    static constexpr bool changesonly = true;
+    std::vector<std::pair<int, std::array<Counts, 2>>>* seen;
+    void operator()(int turn, const Counts& pop1, const Counts& pop2) const {
+        seen->push_back({turn, {pop1, pop2}});
+    }
+};
+
+TEST(Property, ChangesOnlyObserversSeeEveryChange) {
+    SettingsMaker maker(20251219);
+    for (int run = 0; run < 200; ++run) {
+        const SimulationSettings s = maker.next();
+        SCOPED_TRACE("run " + std::to_string(run) + ": " + describe(s));
+        std::vector<std::array<Counts, 2>> every{{startpopulation(s, 1).count, startpopulation(s, 2).count}};
+        SeededRandom random(static_cast<std::uint64_t>(run));
+        const RunOutcome full = runturns(s, random, [&](int, const Counts& pop1, const Counts& pop2) {
+            every.push_back({pop1, pop2});
+        });
+        std::vector<std::pair<int, std::array<Counts, 2>>> seen;
+        SeededRandom again(static_cast<std::uint64_t>(run));
+        const RunOutcome changes = runturns(s, again, ChangesSeen{&seen});
+        ASSERT_EQ(changes.final, full.final);
+        std::size_t next = 0;
+        for (int turn = 1; turn <= s.turns; ++turn) {
+            const auto at = static_cast<std::size_t>(turn);
+            const bool seenhere = next < seen.size() && seen[next].first == turn;
+            if (seenhere) {
+                ASSERT_EQ(seen[next++].second, every[at]) << "turn " << turn;
+            }
+            if (every[at] != every[at - 1]) {
+                ASSERT_TRUE(seenhere) << "a change at turn " << turn << " unseen";
+            }
+        }
+        ASSERT_EQ(next, seen.size()) << "turns seen out of order";
     }
 }
 
