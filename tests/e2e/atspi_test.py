@@ -100,9 +100,22 @@ class Session:
     def start(self):
         log = open(self.path("servers.log"), "wb")
         # -noreset: a server that resets when its last client leaves drops the
-        # connections still being set up, the program's among them.
-        display = self.started(["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                                "-nolisten", "tcp", "-noreset"], log)
+        # connections still being set up, the program's among them. Once, on a
+        # loaded machine, servers started side by side all gave no number for
+        # over 30 s; a fresh server then takes the next free display.
+        server = ["Xvfb", "-displayfd", "FD", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp",
+                  "-noreset"]
+        for attempt in (1, 2, 3):
+            try:
+                display = self.started(server, log)
+                break
+            except AssertionError as error:
+                if attempt == 3:
+                    raise
+                print(f"{error} (attempt {attempt}), starting another", file=sys.stderr)
+                hung = self.processes.pop()
+                hung.kill()
+                hung.wait()
         self.env["DISPLAY"] = ":" + display
         address = self.started(["dbus-daemon", "--session", "--nofork", "--address=unix:dir=" + self.folder,
                                 "--print-address=FD"], log)

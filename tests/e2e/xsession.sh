@@ -66,10 +66,19 @@ startxsession() {
         command -v "$xs_tool" >/dev/null || fail "$xs_tool is not installed (scripts/deps installs it)"
     done
     xs_serverargs="-displayfd 3 -screen 0 ${XS_SCREEN:-1280x1024x24} -dpi 96 -nolisten tcp -noreset"
-    # shellcheck disable=SC2086 # the arguments are words without blanks
-    Xvfb $xs_serverargs 3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
-    xs_server=$!
-    within 300 xs_serverready || fail "Xvfb gave no display number within 30 s"
+    # Once, on a loaded machine, servers started side by side all gave no
+    # number for over 30 s; a fresh server then takes the next free display.
+    for xs_attempt in 1 2 3; do
+        # shellcheck disable=SC2086 # the arguments are words without blanks
+        Xvfb $xs_serverargs 3>"$xs_tmp/display" >"$xs_tmp/xvfb.log" 2>&1 &
+        xs_server=$!
+        within 300 xs_serverready && break
+        [ "$xs_attempt" -lt 3 ] || fail "Xvfb gave no display number within 30 s, three times"
+        echo "Xvfb gave no display number within 30 s (attempt $xs_attempt), starting another; its log:" >&2
+        cat "$xs_tmp/xvfb.log" >&2
+        kill -9 "$xs_server" 2>/dev/null || true
+        wait "$xs_server" 2>/dev/null || true
+    done
     DISPLAY=:$(cat "$xs_tmp/display")
     export DISPLAY
     # Nothing from the caller's desktop: no scaling, no session bus (libdbus
