@@ -14,6 +14,17 @@ namespace {
 
 bool vectorsallowed = true;
 
+// The vector path is built for AVX2 where the processor family has it and
+// taken only where the processor at hand does; elsewhere it is plain code
+// the compiler vectorises as it can, and never chosen.
+#if defined(__x86_64__) || defined(__i386__)
+#define TUSSLE_VECTOR_TARGET gnu::target("avx2")
+bool havevectors() { return __builtin_cpu_supports("avx2"); }
+#else
+#define TUSSLE_VECTOR_TARGET
+bool havevectors() { return false; }
+#endif
+
 // How many turns ahead the rows are asked for from memory.
 constexpr int lookahead = 4;
 
@@ -104,8 +115,8 @@ struct Lanes<4> {
 // of each other. The same operations as one strategy at a time, so the same
 // bits.
 template <std::size_t width, bool spread>
-[[gnu::target("avx2")]] void TurnStats::addvectors(const TurnRecord* first, const RecordPlace& place,
-                                                   std::size_t runs, int fromturn, int toturn) {
+[[TUSSLE_VECTOR_TARGET]] void TurnStats::addvectors(const TurnRecord* first, const RecordPlace& place,
+                                                    std::size_t runs, int fromturn, int toturn) {
     using V = Lanes<width <= 2 ? 2 : 4>;
     // A share is at most 2^52 units: the sum of 2^11 of them fits in 64 bits.
     constexpr std::size_t part = 2048;
@@ -167,7 +178,7 @@ template <std::size_t width, bool spread>
 void TurnStats::add(const TurnRecord* first, const RecordPlace& place, std::size_t runs, int fromturn,
                     int toturn) {
     toturn = std::min(toturn, turns_ + 1);
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = havevectors();
     const bool vectors = avx2 && vectorsallowed;
     const auto with = [&]<std::size_t width>() {
         if (vectors && spread_) return addvectors<width, true>(first, place, runs, fromturn, toturn);
