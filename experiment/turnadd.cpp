@@ -28,6 +28,28 @@ bool havevectors() { return false; }
 // How many turns ahead the rows are asked for from memory.
 constexpr int lookahead = 4;
 
+// How far on the rows a few turns later lie, to be asked for from memory
+// now: those of a new tile come from memory.
+std::ptrdiff_t rowsahead(const RecordPlace& place, int turn, int turns) {
+    return static_cast<std::ptrdiff_t>(place.at(0, std::min(turn + lookahead, turns))) -
+           static_cast<std::ptrdiff_t>(place.at(0, turn));
+}
+
+// A turn's runs folded into its cells: the squares summed, the runs counted,
+// and the smallest and largest share as the smallest and largest units.
+template <std::size_t width, typename Cell, typename Shares>
+void foldturn(Cell* sums, const std::array<widesum, width>& squares, std::uint32_t counted,
+              const Shares& least, const Shares& most) {
+    for (std::size_t s = 0; s < width; ++s) {
+        sums[s].squares = squares[s];
+        sums[s].count += counted;
+        if (most[s] >= 0) {
+            sums[s].least = std::min(sums[s].least, units(least[s]));
+            sums[s].most = std::max(sums[s].most, units(most[s]));
+        }
+    }
+}
+
 }  // namespace
 
 void useturnvectors(bool allowed) { vectorsallowed = allowed; }
@@ -43,10 +65,7 @@ void TurnStats::addturns(const TurnRecord* first, const RecordPlace& place, std:
     const std::size_t runapart = place.runapart;
     for (int turn = fromturn; turn < toturn; ++turn) {
         const TurnRecord* rows = first + place.at(0, turn);
-        // The rows a few turns on are asked for now: those of a new tile come from memory.
-        const std::ptrdiff_t ahead =
-            static_cast<std::ptrdiff_t>(place.at(0, std::min(turn + lookahead, turns_))) -
-            static_cast<std::ptrdiff_t>(place.at(0, turn));
+        const std::ptrdiff_t ahead = rowsahead(place, turn, turns_);
         const std::size_t cell = static_cast<std::size_t>(turn - 1) * width;
         Sums* sums = &sums_[cell];
         std::uint32_t* histogram = &histogram_[cell * cells];
@@ -79,15 +98,7 @@ void TurnStats::addturns(const TurnRecord* first, const RecordPlace& place, std:
             }
             for (std::size_t s = 0; s < width; ++s) sums[s].sum += sum[s];
         }
-        // The smallest and largest share give the smallest and largest units.
-        for (std::size_t s = 0; s < width; ++s) {
-            sums[s].squares = squares[s];
-            sums[s].count += counted;
-            if (most[s] >= 0) {
-                sums[s].least = std::min(sums[s].least, units(least[s]));
-                sums[s].most = std::max(sums[s].most, units(most[s]));
-            }
-        }
+        foldturn<width>(sums, squares, counted, least, most);
     }
 }
 
@@ -123,10 +134,7 @@ template <std::size_t width, bool spread>
     const std::size_t runapart = place.runapart;
     for (int turn = fromturn; turn < toturn; ++turn) {
         const TurnRecord* rows = first + place.at(0, turn);
-        // The rows a few turns on are asked for now: those of a new tile come from memory.
-        const std::ptrdiff_t ahead =
-            static_cast<std::ptrdiff_t>(place.at(0, std::min(turn + lookahead, turns_))) -
-            static_cast<std::ptrdiff_t>(place.at(0, turn));
+        const std::ptrdiff_t ahead = rowsahead(place, turn, turns_);
         const std::size_t cell = static_cast<std::size_t>(turn - 1) * width;
         Sums* sums = &sums_[cell];
         std::uint32_t* histogram = &histogram_[cell * cells];
@@ -163,15 +171,7 @@ template <std::size_t width, bool spread>
             }
             for (std::size_t s = 0; s < width; ++s) sums[s].sum += sum[s];
         }
-        // The smallest and largest share give the smallest and largest units.
-        for (std::size_t s = 0; s < width; ++s) {
-            sums[s].squares = squares[s];
-            sums[s].count += counted;
-            if (most[s] >= 0) {
-                sums[s].least = std::min(sums[s].least, units(least[s]));
-                sums[s].most = std::max(sums[s].most, units(most[s]));
-            }
-        }
+        foldturn<width>(sums, squares, counted, least, most);
     }
 }
 
