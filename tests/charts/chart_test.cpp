@@ -48,6 +48,16 @@ QStringList svgtexts(const QString& file) {
 
 const QStringList allnames{"Hawk", "Dove", "Bully", "Retaliator"};
 
+// The application the charts that read widgets' series need, without a display.
+struct OffscreenApplication {
+    // Set before the application is made, which reads it.
+    bool offscreen = qputenv("QT_QPA_PLATFORM", "offscreen");
+    int argc = 1;
+    char name[11] = "chart_test";
+    char* argv[2] = {name, nullptr};
+    QApplication application{argc, argv};
+};
+
 TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
     QTemporaryDir folder;
     struct Case {
@@ -90,11 +100,7 @@ TEST(Chart, SvgHoldsOneSeriesPerStrategyInPlay) {
 }
 
 TEST(Chart, SeriesFollowTheMeansThePathAndTheReferences) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "chart_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     const SimulationSettings settings;
     const ShareBands bands = bandsof(settings, 6);
     const ChartReferences references = chartreferences(settings, bands.strategies);
@@ -131,11 +137,7 @@ TEST(Chart, SeriesFollowTheMeansThePathAndTheReferences) {
 
 // The window's look: percent, and a long run drawn from every few turns.
 TEST(Chart, BandsInPercentFromFewerTurns) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "chart_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     SimulationSettings settings;
     settings.turns = 3000;
     const ShareBands bands = bandsof(settings, 4);
@@ -159,11 +161,7 @@ TEST(Chart, BandsInPercentFromFewerTurns) {
 // Two populations: each one's lines, population 2 dashed and lighter, only the
 // strategies a population ever has; below, the distance of their mixes.
 TEST(Chart, TwoPopulationsDrawEachOneAndTheirDistance) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "chart_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     SimulationSettings settings;
     settings.mode = PopulationMode::TwoPopulations;
     settings.bullyon = true;
@@ -214,11 +212,7 @@ TEST(Chart, TwoPopulationsDrawEachOneAndTheirDistance) {
 // A chart of every K-th turn draws each recorded turn at its own turn, the
 // last among them, and names K in its title.
 TEST(Chart, EveryKthTurnIsDrawnAtItsTurn) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    int argc = 1;
-    char name[] = "chart_test";
-    char* argv[] = {name, nullptr};
-    QApplication application(argc, argv);
+    const OffscreenApplication application;
     SimulationSettings settings;
     settings.turns = 350;
     BatchPlan plan = collecting::planof(settings, 6, 3, 2);
